@@ -1,0 +1,43 @@
+#pragma once
+// What the active entry table offers every other module through g_callbackhandle: the 1 s timer
+// registry and the host-task callback registry. Entries that run worker services add the service
+// callback registry on top.
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/engine/script_state.h"
+
+using TimerCallback = std::function<void(const std::any& args)>;
+// (is_success, result text; absent when the host gave none)
+using TaskCallback = std::function<void(bool is_success, const std::optional<std::string>& result)>;
+
+class CallbackHandle {
+ public:
+  virtual ~CallbackHandle() = default;
+
+  virtual void registerTimerCallback(double timespan, const std::string& id, TimerCallback callback,
+                                     std::any args) = 0;
+  virtual void unregisterTimer(const std::string& id) = 0;
+  virtual void doRegisterToTimerSystem() = 0;
+  virtual void doUnregisterToTimerSystem() = 0;
+
+  // Returns the new task id; an absent dwf counts as true (one-shot).
+  virtual int64_t registerRenderCallback(TaskCallback callback, std::optional<bool> dwf = std::nullopt) = 0;
+
+  // Entry protocol calls that hosts make back into the entry.
+  virtual bool OnData(const std::string& json) = 0;
+  // True when a callback ran; nothing when the id is not in the registry.
+  virtual std::optional<bool> onAppTaskFinish(int64_t opid, bool is_success,
+                                              const std::optional<std::string>& rststr) = 0;
+};
+
+// Globals of the common platform, owned by the script state.
+struct CommonGlobals {
+  CallbackHandle* g_callbackhandle = nullptr;
+};
+
+inline CommonGlobals& commonGlobals() { return platform::currentState().get<CommonGlobals>(); }
+inline CallbackHandle* g_callbackhandle() { return commonGlobals().g_callbackhandle; }

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Set-up, sanitizer build of everything and the whole test suite.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/tools/setup.sh"
+cmake -S "$root" -B "$root/build/test" -DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON >/dev/null
+cmake --build "$root/build/test" -j"$(nproc)"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$root/build/test" --output-on-failure -j"$(nproc)"
