@@ -57,14 +57,16 @@ void put(nlohmann::json& data, std::string_view key, const std::optional<T>& val
   if (value) data[std::string(key)] = *value;
 }
 
-// Answers are outside input: a callback that trips over an answer it cannot read (no JSON, a missing
-// key, a value of the wrong kind) loses that answer, not the game.
+// Answers are outside input: a callback that trips over an answer it cannot read (no text, no JSON,
+// a missing key, a value of the wrong kind) loses that answer, not the game.
 TaskCallback guarded(std::string name, TaskCallback cb) {
   return [name = std::move(name), cb = std::move(cb)](bool is_success, const std::optional<std::string>& result) {
     try {
       cb(is_success, result);
     } catch (const nlohmann::json::exception& e) {
       ERROR(name + " answer dropped: " + e.what());
+    } catch (const std::bad_optional_access&) {
+      ERROR(name + " answer dropped: no result text");
     }
   };
 }

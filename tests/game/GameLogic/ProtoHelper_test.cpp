@@ -238,7 +238,7 @@ TEST_F(ProtoHelperAnswerTest, AnAnswerTheCallbackCannotReadIsLoggedAndDropped) {
   // Reads the way a match controller would: decode, then take what it needs.
   auto reader = [&reached](bool, const std::optional<std::string>& result) {
     ++reached;
-    const json answer = json::parse(result.value_or(""));
+    const json answer = json::parse(result.value());
     (void)answer.at("resCode").get<int>();
   };
   EXPECT_NO_THROW(proto.placeChickenRequest(7, 1, 88, 3, 5, 12, reader));
@@ -250,15 +250,17 @@ TEST_F(ProtoHelperAnswerTest, AnAnswerTheCallbackCannotReadIsLoggedAndDropped) {
   const int64_t pushId = proto.opponentOperationNotifyOpid;
   EXPECT_NO_THROW(entry.onAppTaskFinish(pushId, true, R"({"chickNum":3})"));
   EXPECT_NO_THROW(entry.onAppTaskFinish(pushId, true, R"({"resCode":"x"})"));
+  EXPECT_NO_THROW(entry.onAppTaskFinish(pushId, false, std::nullopt));
   // The simulated host answered both registrations (push and room push) with an empty text too.
-  EXPECT_EQ(reached, 5);
-  EXPECT_EQ(world.log().find("quillmarOpponentOperationNotify answer dropped: ").size(), 4u);
+  EXPECT_EQ(reached, 6);
+  EXPECT_EQ(world.log().find("quillmarOpponentOperationNotify answer dropped: ").size(), 5u);
+  EXPECT_TRUE(world.log().contains("quillmarOpponentOperationNotify answer dropped: no result text"));
   for (const auto& line : world.log().find("answer dropped")) EXPECT_EQ(line.level, platform::LogLevel::Error);
 
   // The lasting entry survives, and a readable push still goes through.
   EXPECT_NO_THROW(entry.onAppTaskFinish(pushId, true, R"({"resCode":0})"));
-  EXPECT_EQ(reached, 6);
-  EXPECT_EQ(world.log().find("answer dropped").size(), 5u);
+  EXPECT_EQ(reached, 7);
+  EXPECT_EQ(world.log().find("answer dropped").size(), 6u);
 }
 
 TEST_F(ProtoHelperAnswerTest, ProgrammingErrorsInACallbackAreNotSwallowed) {
