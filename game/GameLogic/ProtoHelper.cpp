@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/base/utils.h"
 #include "common/core/utility.h"
 #include "game/GameLogic/IProtoHelper.h"
 #include "game/GameLogic/ProtoMetaConstants.h"
@@ -56,14 +57,16 @@ void put(nlohmann::json& data, std::string_view key, const std::optional<T>& val
   if (value) data[std::string(key)] = *value;
 }
 
-// Answers are outside input: a callback that trips over an answer it cannot read (no JSON, a missing
-// key, a value of the wrong kind) loses that answer, not the game.
+// Answers are outside input: a callback that trips over an answer it cannot read (no text, no JSON,
+// a missing key, a value of the wrong kind) loses that answer, not the game.
 TaskCallback guarded(std::string name, TaskCallback cb) {
   return [name = std::move(name), cb = std::move(cb)](bool is_success, const std::optional<std::string>& result) {
     try {
       cb(is_success, result);
     } catch (const nlohmann::json::exception& e) {
       ERROR(name + " answer dropped: " + e.what());
+    } catch (const std::bad_optional_access&) {
+      ERROR(name + " answer dropped: no result text");
     }
   };
 }
@@ -79,8 +82,6 @@ int64_t registerCallback(const char* name, TaskCallback cb, std::optional<bool> 
   if (!cb) return 0;
   return callbackHandle().registerRenderCallback(guarded(name, std::move(cb)), dwf);
 }
-
-void debugLine(const std::string& text) { LOG(text); }
 
 }  // namespace
 
@@ -125,8 +126,8 @@ void ProtoHelper::quillmarGameStatusRequest(std::optional<int64_t> appId, std::o
 
 void ProtoHelper::sendRequest(const char* name, int64_t opid, int requri, const std::string& reqmeta,
                               const std::string& reqdata, int resuri, const std::string& resmeta) {
-  debugLine(std::string("send ") + name + " opid=" + std::to_string(opid) + ",reqData=" + reqdata +
-            ",reqMeta=" + reqmeta + ",resMeta=" + resmeta);
+  // The texts go in as values, never as the format: a percent sign in them stays a character.
+  debug_log("send %s opid=%s,reqData=%s,reqMeta=%s,resMeta=%s", name, opid, reqdata, reqmeta, resmeta);
   app_invoker.doTaskSendProto(opid, requri, reqmeta, reqdata, resuri, resmeta);
 }
 
@@ -134,7 +135,7 @@ void ProtoHelper::quillmarOpponentOperationNotify(TaskCallback cb) {
   int64_t opid = registerCallback("quillmarOpponentOperationNotify", std::move(cb), false);
   opponentOperationNotifyOpid = opid;
   const std::string meta = quillmarOpponentOperationNotifyMeta();
-  debugLine("send quillmarOpponentOperationNotify opid=" + std::to_string(opid) + ",reqMeta=" + meta);
+  debug_log("send quillmarOpponentOperationNotify opid=%s,reqMeta=%s", opid, meta);
   // One message, two ways of arriving (server push and room push), one lasting callback.
   app_invoker.doTaskRegisterPush(opid, IProtoHelper::PQuillmarOpponentOperationNotify, meta);
   app_invoker.doTaskRegisterRoomPush(opid, IProtoHelper::PQuillmarOpponentOperationNotify, meta);

@@ -1,7 +1,9 @@
 #pragma once
 // The game's side of the server protocol: request data, the meta texts of every message and the
 // protocol and push tasks sent through the host bridge. Answers reach the callbacks through the
-// entry's host-task callback registry; what they mean is the match controller's business.
+// entry's host-task callback registry; what they mean is the match controller's business. A callback
+// that cannot read its answer (no text, no JSON, a missing key, a value of the wrong kind) has that
+// answer logged and dropped instead of raising out of the host's call.
 #include <cstdint>
 #include <optional>
 #include <string>
