@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/base/baseConstants.h"
+#include "common/base/fakegameapp.h"
 #include "platform/engine/action_system.h"
 #include "platform/engine/application.h"
 #include "platform/engine/callbacks.h"
@@ -201,6 +202,30 @@ TEST_F(DesktopHostEntryTest, AnAnswerInsideTheSendingCallFindsItsEntry) {
   EXPECT_TRUE(m.app_task_callback.empty());
   AppInvoker().doTaskSendProto(0, 1, "meta", "{}", 2, "meta");  // no answer wanted: dropped
   EXPECT_EQ(answers.size(), 1u);
+}
+
+TEST_F(DesktopHostEntryTest, StartUpWithTheDebugSwitchShowsTheHandshake) {
+  basedefine().is_debug = true;
+  load();
+  loop->initialize();
+  loop->resize(720, 1280);
+  loop->run(3, 60);
+  loop->abort();
+  std::vector<std::string> texts;
+  for (const auto& l : world.log().lines()) texts.push_back(l.text.substr(22));
+  const std::vector<std::string> want = {"send init finished msg", "[GameApp] InitFinished, json:{}",
+                                         "OnResizeView w:720 h:1280", "OnResizeView update global scale to:1",
+                                         "send surface updated msg", "[GameApp] SurfaceUpdated",
+                                         "JSON:" + std::string(FakeGameApp::sampleHostData())};
+  auto at = texts.begin();
+  for (const auto& w : want) {
+    at = std::find(at, texts.end(), w);
+    EXPECT_NE(at, texts.end()) << w << " missing or out of order";
+  }
+  // The sample data went on to the decoder once.
+  ASSERT_TRUE(controller);
+  EXPECT_EQ(controller->data, (std::vector<std::string>{std::string(FakeGameApp::sampleHostData())}));
+  for (const auto& l : world.log().lines()) EXPECT_NE(l.level, platform::LogLevel::Error) << l.text;
 }
 
 TEST_F(EntryTest, TimerRegistryTicksOnTheOneSecondTimer) {
