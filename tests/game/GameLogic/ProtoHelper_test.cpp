@@ -142,8 +142,10 @@ TEST_F(ProtoHelperTest, WithoutACallbackTheTaskGoesOutWithIdZero) {
 
 TEST_F(ProtoHelperTest, RoomIdReachesTheHostDigitForDigit) {
   // Beyond 2^53 a double would round these; the last is the largest uint64.
-  const uint64_t ids[] = {9007199254740993ULL, 1234567890123456789ULL, 18446744073709551615ULL};
-  for (uint64_t id : ids) {
+  const char* hostTexts[] = {"9007199254740993", "1234567890123456789", "18446744073709551615"};
+  for (const char* digits : hostTexts) {
+    // As the match start hands it over: read from the host's JSON text.
+    const uint64_t id = json::parse(std::string(R"({"gameRoomId":)") + digits + "}").at("gameRoomId").get<uint64_t>();
     host->tasks.clear();
     proto.placeChickenRequest(7, 1, id, 3, 5, 12, {});
     proto.quillmarScoreRequest(7, id, {});
@@ -151,7 +153,10 @@ TEST_F(ProtoHelperTest, RoomIdReachesTheHostDigitForDigit) {
     ASSERT_EQ(host->tasks.size(), 3u);
     for (size_t i = 0; i < host->tasks.size(); ++i) {
       const std::string reqdata = task(i).at("req_data").get<std::string>();
-      EXPECT_NE(reqdata.find("\"gameRoomId\":" + std::to_string(id)), std::string::npos) << reqdata;
+      const std::string field = std::string("\"gameRoomId\":") + digits;
+      const size_t at = reqdata.find(field);
+      ASSERT_NE(at, std::string::npos) << reqdata;
+      EXPECT_TRUE(reqdata[at + field.size()] == ',' || reqdata[at + field.size()] == '}') << reqdata;
       EXPECT_EQ(json::parse(reqdata).at("gameRoomId").get<uint64_t>(), id);
     }
   }
