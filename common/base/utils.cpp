@@ -65,7 +65,8 @@ std::string formatInteger(int64_t value, char conv, const Spec& spec) {
     const bool negative = value < 0;
     const uint64_t magnitude = negative ? uint64_t(0) - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     body = digits(magnitude, 10, false);
-    prefix = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+    const char sign = negative ? '-' : spec.plus ? '+' : spec.space ? ' ' : '\0';
+    if (sign) prefix.push_back(sign);
   } else {
     const uint64_t u = static_cast<uint64_t>(value);
     const int base = conv == 'o' ? 8 : conv == 'u' ? 10 : 16;
@@ -76,9 +77,9 @@ std::string formatInteger(int64_t value, char conv, const Spec& spec) {
   if (spec.precision) {
     const std::size_t p = static_cast<std::size_t>(*spec.precision);
     if (p == 0 && value == 0) body.clear();
-    if (body.size() < p) body.insert(0, p - body.size(), '0');
+    if (body.size() < p) body = std::string(p - body.size(), '0') + body;
   }
-  if (spec.alt && conv == 'o' && (body.empty() || body[0] != '0')) body.insert(0, "0");
+  if (spec.alt && conv == 'o' && (body.empty() || body[0] != '0')) body = "0" + body;
   return pad(spec, prefix, body, !spec.precision);
 }
 
@@ -105,7 +106,8 @@ void stripZeros(std::string& s) {
 void forcePoint(std::string& s) {
   if (s.find('.') != std::string::npos) return;
   const std::size_t exp = s.find_first_of("eEpP");
-  s.insert(exp == std::string::npos ? s.size() : exp, ".");
+  const std::size_t at = exp == std::string::npos ? s.size() : exp;
+  s = s.substr(0, at) + "." + s.substr(at);
 }
 
 std::string formatReal(double value, char conv, const Spec& spec) {

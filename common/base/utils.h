@@ -34,7 +34,9 @@ FormatArg formatArg(const ScriptValue& v);
 template <class T>
 FormatArg formatArg(const T& v) {
   using D = std::decay_t<T>;
-  if constexpr (std::is_same_v<D, FormatArg>) {
+  if constexpr (std::is_array_v<T>) {
+    return FormatArg::ofText(std::string(std::string_view(v)));
+  } else if constexpr (std::is_same_v<D, FormatArg>) {
     return v;
   } else if constexpr (std::is_same_v<D, bool>) {
     return FormatArg::ofBool(v);

@@ -82,6 +82,14 @@ class ScriptTable {
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
 
+  // Drops every entry and the class link. Shared references are not collected, so the owner of a
+  // table that reaches itself breaks the cycle this way when it is done with it.
+  void clear() {
+    entries_.clear();
+    index_.clear();
+    classLink_.reset();
+  }
+
   // The class of an object (shared, not owned by one instance).
   const TablePtr& classLink() const { return classLink_; }
   void setClassLink(TablePtr link) { classLink_ = std::move(link); }

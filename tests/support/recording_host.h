@@ -1,65 +1,66 @@
 #pragma once
-// A desktop host that records every notice, piece of data and task the scripts send, and can answer
-// a task from inside DoTaskInApp the way a real host may. Install it before the first AppInvoker of
-// the script state is made: the bridge chooses its host once per state.
+// A host double that records every call of the logic part and computes the maths part; install it
+// as the desktop host override or as the Android native bridge.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "common/base/appinvoker.h"
-#include "common/core/callbackhandle.h"
-#include "platform/engine/script_state.h"
+#include "platform/engine/engine.h"
 #include "platform/host/hostbridge.h"
 
 namespace testsupport {
 
-class RecordingHost : public platform::host::HostLogic {
+class RecordingHost : public platform::host::HostLogic, public platform::host::HostMaths {
  public:
   struct Task {
     int64_t opid;
-    std::string text;     // the task text as the host got it
-    nlohmann::json json;  // the same, decoded
+    std::string json;
   };
   struct Data {
     int code;
     std::string text;
   };
 
-  static std::shared_ptr<RecordingHost> install() {
-    if (const AppHost* chosen = platform::currentState().find<AppHost>(); chosen && chosen->chosen) {
-      throw std::logic_error("RecordingHost installed after the bridge chose its host");
-    }
-    auto host = std::make_shared<RecordingHost>();
-    platform::currentEngine().get<platform::host::DesktopHostOverride>().logic = host;
-    return host;
-  }
-
-  void InitFinished(const std::string& json) override { initFinished.push_back(json); }
-  void SurfaceUpdated() override { ++surfaceUpdates; }
+  void InitFinished(const std::string& json) override { inits.push_back(json); }
+  void SurfaceUpdated() override { ++surfaces; }
   void SendDataWithCode(int code, const std::string& dataStr) override { data.push_back({code, dataStr}); }
   void DoTaskInApp(int64_t opid, const std::string& json) override {
-    tasks.push_back({opid, json, nlohmann::json::parse(json)});
-    if (onTask) onTask(tasks.back());
+    tasks.push_back({opid, json});
+    if (onTask) onTask(opid, json);
   }
 
-  // From now on every task is answered inside DoTaskInApp through g_callbackhandle.
-  void answerAtOnce(bool is_success, std::optional<std::string> result) {
-    onTask = [is_success, result](const Task& task) {
-      if (CallbackHandle* entry = g_callbackhandle()) entry->onAppTaskFinish(task.opid, is_success, result);
-    };
+  int32_t cand(int32_t a, int32_t b) override { return a & b; }
+  int32_t cor(int32_t a, int32_t b) override { return a | b; }
+  int32_t cxor(int32_t a, int32_t b) override { return a ^ b; }
+  int32_t cnot(int32_t a) override { return ~a; }
+  int32_t clshift(int32_t a, int32_t n) override { return static_cast<int32_t>(static_cast<uint32_t>(a) << n); }
+  int32_t crshift(int32_t a, int32_t n) override { return static_cast<int32_t>(static_cast<uint32_t>(a) >> n); }
+  std::string ctohex(int32_t a) override {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%x", static_cast<unsigned>(a));
+    return buf;
   }
 
-  std::vector<std::string> initFinished;
-  int surfaceUpdates = 0;
+  std::vector<std::string> inits;
+  int surfaces = 0;
   std::vector<Data> data;
   std::vector<Task> tasks;
-  std::function<void(const Task&)> onTask;
+  std::function<void(int64_t, const std::string&)> onTask;
 };
+
+inline std::shared_ptr<RecordingHost> installDesktopHost(platform::Engine& engine) {
+  auto host = std::make_shared<RecordingHost>();
+  engine.emplace<platform::host::DesktopHostOverride>(platform::host::DesktopHostOverride{host, host});
+  return host;
+}
+
+inline std::shared_ptr<RecordingHost> installNativeBridge(platform::Engine& engine) {
+  auto host = std::make_shared<RecordingHost>();
+  engine.emplace<platform::host::NativeBridge>(platform::host::NativeBridge{host, host});
+  return host;
+}
 
 }  // namespace testsupport

@@ -42,8 +42,11 @@ class ProtoHelperTest : public ::testing::Test {
 
   testsupport::World world;
   testsupport::FakeCallbackHandle entry;
-  std::shared_ptr<testsupport::RecordingHost> host = testsupport::RecordingHost::install();
+  // Installed before the helper's bridge is made: the bridge chooses its host once per state.
+  std::shared_ptr<testsupport::RecordingHost> host = testsupport::installDesktopHost(world.engine());
   ProtoHelper proto;
+
+  json task(size_t i) const { return json::parse(host->tasks.at(i).json); }
 };
 
 TEST_F(ProtoHelperTest, PlaceRequestGoesOutWithBothMetasAndTheSixFilledKeys) {
@@ -51,7 +54,7 @@ TEST_F(ProtoHelperTest, PlaceRequestGoesOutWithBothMetasAndTheSixFilledKeys) {
   proto.placeChickenRequest(7, 1, 88, 3, 5, 12, recorder(calls));
 
   ASSERT_EQ(host->tasks.size(), 1u);
-  const json& task = host->tasks[0].json;
+  const json task = this->task(0);
   EXPECT_EQ(host->tasks[0].opid, 2);
   EXPECT_EQ(task.at("opType"), TASK_OP_SEND_PROTO);
   EXPECT_EQ(task.at("req_uri"), IProtoHelper::PCS_AddChickenReq);
@@ -85,7 +88,7 @@ TEST_F(ProtoHelperTest, PullsCarryExactlyAppIdAndRoomId) {
     std::vector<Call> calls;
     (proto.*c.send)(7, 88, recorder(calls));
     ASSERT_EQ(host->tasks.size(), 1u) << c.name;
-    const json& task = host->tasks[0].json;
+    const json task = this->task(0);
     EXPECT_EQ(task.at("opType"), TASK_OP_SEND_PROTO) << c.name;
     EXPECT_EQ(task.at("req_uri"), c.requri) << c.name;
     EXPECT_EQ(task.at("res_uri"), c.resuri) << c.name;
@@ -103,16 +106,16 @@ TEST_F(ProtoHelperTest, AbsentValuesLeaveTheirKeysOut) {
   proto.quillmarScoreRequest(std::nullopt, 88, {});
   proto.quillmarGameStatusRequest(7, std::nullopt, {});
   ASSERT_EQ(host->tasks.size(), 3u);
-  EXPECT_EQ(dataKeys(host->tasks[0].json), (std::set<std::string>{"playerId", "gameRoomId", "trackType", "chickNum"}));
-  EXPECT_EQ(dataKeys(host->tasks[1].json), (std::set<std::string>{"gameRoomId"}));
-  EXPECT_EQ(dataKeys(host->tasks[2].json), (std::set<std::string>{"appId"}));
+  EXPECT_EQ(dataKeys(task(0)), (std::set<std::string>{"playerId", "gameRoomId", "trackType", "chickNum"}));
+  EXPECT_EQ(dataKeys(task(1)), (std::set<std::string>{"gameRoomId"}));
+  EXPECT_EQ(dataKeys(task(2)), (std::set<std::string>{"appId"}));
 }
 
 TEST_F(ProtoHelperTest, AnAnswerInsideTheSendReachesTheOneShotCallback) {
   bool registeredWhenSent = false;
-  host->onTask = [&](const testsupport::RecordingHost::Task& task) {
-    registeredWhenSent = entry.tasks.count(task.opid) == 1;
-    entry.onAppTaskFinish(task.opid, true, R"({"resCode":0})");
+  host->onTask = [&](int64_t opid, const std::string&) {
+    registeredWhenSent = entry.tasks.count(opid) == 1;
+    entry.onAppTaskFinish(opid, true, R"({"resCode":0})");
   };
   std::vector<Call> calls;
   proto.placeChickenRequest(7, 1, 88, 3, 5, 12, recorder(calls));
@@ -139,16 +142,21 @@ TEST_F(ProtoHelperTest, WithoutACallbackTheTaskGoesOutWithIdZero) {
 
 TEST_F(ProtoHelperTest, RoomIdReachesTheHostDigitForDigit) {
   // Beyond 2^53 a double would round these; the last is the largest uint64.
-  const uint64_t ids[] = {9007199254740993ULL, 1234567890123456789ULL, 18446744073709551615ULL};
-  for (uint64_t id : ids) {
+  const char* hostTexts[] = {"9007199254740993", "1234567890123456789", "18446744073709551615"};
+  for (const char* digits : hostTexts) {
+    // As the match start hands it over: read from the host's JSON text.
+    const uint64_t id = json::parse(std::string(R"({"gameRoomId":)") + digits + "}").at("gameRoomId").get<uint64_t>();
     host->tasks.clear();
     proto.placeChickenRequest(7, 1, id, 3, 5, 12, {});
     proto.quillmarScoreRequest(7, id, {});
     proto.quillmarGameStatusRequest(7, id, {});
     ASSERT_EQ(host->tasks.size(), 3u);
-    for (const auto& task : host->tasks) {
-      const std::string reqdata = task.json.at("req_data").get<std::string>();
-      EXPECT_NE(reqdata.find("\"gameRoomId\":" + std::to_string(id)), std::string::npos) << reqdata;
+    for (size_t i = 0; i < host->tasks.size(); ++i) {
+      const std::string reqdata = task(i).at("req_data").get<std::string>();
+      const std::string field = std::string("\"gameRoomId\":") + digits;
+      const size_t at = reqdata.find(field);
+      ASSERT_NE(at, std::string::npos) << reqdata;
+      EXPECT_TRUE(reqdata[at + field.size()] == ',' || reqdata[at + field.size()] == '}') << reqdata;
       EXPECT_EQ(json::parse(reqdata).at("gameRoomId").get<uint64_t>(), id);
     }
   }
@@ -164,9 +172,8 @@ TEST_F(ProtoHelperTest, PushIsRegisteredAsPushAndRoomPushUnderOneLastingId) {
   ASSERT_EQ(host->tasks.size(), 3u);
   const int opTypes[] = {TASK_OP_REGISTER_PUSH, TASK_OP_REGISTER_ROOM_PUSH};
   for (int i = 0; i < 2; ++i) {
-    const auto& task = host->tasks[1 + i];
-    EXPECT_EQ(task.opid, 3);
-    EXPECT_EQ(task.json, json({{"opType", opTypes[i]},
+    EXPECT_EQ(host->tasks[1 + i].opid, 3);
+    EXPECT_EQ(task(1 + i), json({{"opType", opTypes[i]},
                                {"uri", IProtoHelper::PQuillmarOpponentOperationNotify},
                                {"data_meta", ProtoHelper::quillmarOpponentOperationNotifyMeta()}}));
   }
@@ -190,10 +197,10 @@ TEST_F(ProtoHelperTest, ResetUnregistersBothPushesWithTheLatestRegistrationId) {
 
     ASSERT_EQ(host->tasks.size(), 2u);
     EXPECT_EQ(host->tasks[0].opid, pushId);
-    EXPECT_EQ(host->tasks[0].json,
+    EXPECT_EQ(task(0),
               json({{"opType", TASK_OP_UNREGISTER_PUSH}, {"uri", IProtoHelper::PQuillmarOpponentOperationNotify}}));
     EXPECT_EQ(host->tasks[1].opid, pushId);
-    EXPECT_EQ(host->tasks[1].json, json({{"opType", TASK_OP_UNREGISTER_ROOM_PUSH},
+    EXPECT_EQ(task(1), json({{"opType", TASK_OP_UNREGISTER_ROOM_PUSH},
                                          {"uri", IProtoHelper::PQuillmarOpponentOperationNotify}}));
   }
   EXPECT_EQ(proto.opponentOperationNotifyOpid, 4);  // ids 2 and 3 in the first match, 4 and 5 in the second
