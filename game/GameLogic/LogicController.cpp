@@ -110,10 +110,14 @@ std::optional<std::vector<int>> readSizeList(std::string_view name, const json& 
   }
   std::vector<int> sizes;
   for (const json& v : *it) {
-    json holder = {{"size", v}};
-    int size = 0;
-    if (!needSize(name, holder, "size", size)) return std::nullopt;
-    sizes.push_back(size);
+    const bool whole = (v.is_number_unsigned() && v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())) ||
+                       (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= std::numeric_limits<int>::max());
+    if (!whole) {
+      ERROR(std::string(name) + " answer dropped: \"" + std::string(key) + "\" holds " + v.dump() +
+            ", not a size code");
+      return std::nullopt;
+    }
+    sizes.push_back(v.get<int>());
   }
   return sizes;
 }
