@@ -410,17 +410,20 @@ void LogicController::placeChickenRequestCB(int64_t requestedChickenId, bool is_
   waitChickenInfo.addWaitChicken(replenishNum, ChickenInfo(PlayerType::FRIEND, replenishNum, PlayerType::FRIEND,
                                                            replenishType, 0, 0, 0));
   waitChickenInfo.removeFirstWaitChicken();
-  const ChickenInfo* first = waitChickenInfo.getFirstWaitChicken();
-  const ChickenInfo* second = waitChickenInfo.getSecondWaitChicken();
-  const ChickenInfo* third = waitChickenInfo.getThirdWaitChicken();
-  if (first) drawer.setWaitChicken(PlayerType::FRIEND, 1, first->getChickenSize());
-  if (second) drawer.setWaitChicken(PlayerType::FRIEND, 2, second->getChickenSize());
+  auto sizeOf = [](const ChickenInfo* chick) {
+    return chick ? std::optional<int>(chick->getChickenSize()) : std::nullopt;
+  };
+  // A queue shorter than three leaves the missing slots as they are.
+  const std::optional<int> first = sizeOf(waitChickenInfo.getFirstWaitChicken());
+  const std::optional<int> second = sizeOf(waitChickenInfo.getSecondWaitChicken());
+  const std::optional<int> third = sizeOf(waitChickenInfo.getThirdWaitChicken());
+  if (first) drawer.setWaitChicken(PlayerType::FRIEND, 1, *first);
+  if (second) drawer.setWaitChicken(PlayerType::FRIEND, 2, *second);
   // In 2V2 slot 3 shows the partner's next chick.
-  if (third && gameConfigInfo.getGameType() == GameType::GAME_1V1)
-    drawer.setWaitChicken(PlayerType::FRIEND, 3, third->getChickenSize());
+  if (third && gameConfigInfo.getGameType() == GameType::GAME_1V1) drawer.setWaitChicken(PlayerType::FRIEND, 3, *third);
   placeChicken(PlayerType::FRIEND, requestedChickenId, track, speed, size);
   refreshTrackChickenInfo(track, *stats, PlayerType::FRIEND, requestedChickenId);
-  if (first) drawer.setWaitChickenCount(1, first->getChickenSize(), 0);
+  if (first) drawer.setWaitChickenCount(1, *first, 0);
   selfWaitTime = 0;
   playSoundPlaceChick(size);
   drawer.showClickTrackGuide(false);
