@@ -1,0 +1,176 @@
+#include "platform/engine/runloop.h"
+
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/engine/application.h"
+#include "platform/engine/callbacks.h"
+#include "platform/engine/display.h"
+#include "platform/engine/timer_service.h"
+
+namespace platform {
+
+RunLoop::RunLoop(ScriptState& state, EntryProtocol& entry, ClockMode mode)
+    : state_(state), entry_(entry), mode_(mode), start_(std::chrono::steady_clock::now()) {
+  state_.engine().get<EntryRegistry>().attach(entry_);
+  syncTime();
+}
+
+RunLoop::~RunLoop() { state_.engine().get<EntryRegistry>().detach(entry_); }
+
+double RunLoop::time() const {
+  if (mode_ == ClockMode::Manual) return manual_time_;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void RunLoop::setTime(double seconds) {
+  if (mode_ != ClockMode::Manual) throw std::logic_error("the real clock cannot be set");
+  if (!std::isfinite(seconds) || seconds < manual_time_) throw std::logic_error("time cannot go back");
+  manual_time_ = seconds;
+}
+
+void RunLoop::syncTime() {
+  auto& timer = state_.engine().get<TimerService>();
+  const double now = time();
+  if (now > timer.GetTimeValue()) timer.setTime(now);
+}
+
+bool RunLoop::stopped() const { return state_.engine().get<Application>().stopRequested(); }
+
+template <class Fn>
+bool RunLoop::guarded(const char* what, Fn&& fn) {
+  StateScope scope(state_);
+  syncTime();
+  try {
+    fn();
+    return true;
+  } catch (const std::exception& e) {
+    state_.engine().log().write(LogLevel::Error, std::string("script error in ") + what + ": " + e.what());
+  } catch (...) {
+    state_.engine().log().write(LogLevel::Error, std::string("script error in ") + what + ": unknown error");
+  }
+  return false;
+}
+
+EntryProtocol* RunLoop::entryFor(EntryHandle agent, const std::string& name) {
+  EntryProtocol* entry = state_.engine().get<EntryRegistry>().find(agent);
+  if (!entry)
+    state_.engine().log().write(LogLevel::Warning, "callback " + name + " of a detached entry dropped");
+  return entry;
+}
+
+bool RunLoop::initialize() {
+  if (stopped()) return false;
+  bool result = false;
+  guarded("Initialize", [&] { result = entry_.Initialize(); });
+  return result;
+}
+
+void RunLoop::resize(int width, int height, int x, int y) {
+  if (stopped()) return;
+  state_.engine().get<Display>().setResolution(width, height);
+  guarded("OnResizeView", [&] { entry_.OnResizeView(x, y, width, height); });
+}
+
+void RunLoop::frame() {
+  if (stopped()) return;
+  ++frames_;
+  auto& engine = state_.engine();
+  std::vector<TimerFiring> due;
+  {
+    StateScope scope(state_);
+    syncTime();
+    due = engine.get<TimerService>().takeDue();
+  }
+  for (const auto& firing : due) {
+    if (stopped()) return;
+    // An earlier call of this frame may have removed the timer.
+    if (!engine.get<TimerService>().isRegistered(firing.agent, firing.name)) continue;
+    if (EntryProtocol* entry = entryFor(firing.agent, firing.name))
+      guarded(firing.name.c_str(), [&] { entry->callOperation(firing.name); });
+  }
+  // Callbacks may register or remove others while they run: walk a copy.
+  const std::vector<FrameCallback> callbacks = engine.get<EngineCallbacks>().frameCallbacks();
+  for (const auto& cb : callbacks) {
+    if (stopped()) return;
+    if (!engine.get<EngineCallbacks>().findFrameCallback(cb.agent, cb.name)) continue;
+    if (EntryProtocol* entry = entryFor(cb.agent, cb.name))
+      guarded(cb.name.c_str(), [&] { entry->callOperation(cb.name); });
+  }
+}
+
+void RunLoop::step(double seconds) {
+  if (!(seconds >= 0.0)) throw std::invalid_argument("a step must not be negative");
+  setTime(manual_time_ + seconds);
+  frame();
+}
+
+int RunLoop::run(int frames, double fps) {
+  if (!(fps > 0.0) || !std::isfinite(fps)) throw std::invalid_argument("frame rate must be above 0");
+  const double period = 1.0 / fps;
+  int done = 0;
+  const double begin = time();
+  for (int i = 0; i < frames && !stopped(); ++i) {
+    // Steps are counted from the start, so rounding does not drift the clock.
+    const double target = begin + (i + 1) * period;
+    if (mode_ == ClockMode::Manual) {
+      setTime(target);
+    } else {
+      const double wait = target - time();
+      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    frame();
+    ++done;
+  }
+  return done;
+}
+
+void RunLoop::touch(const TouchEvent& event) {
+  if (stopped()) return;
+  auto& engine = state_.engine();
+  const std::vector<TouchCallback> callbacks = engine.get<EngineCallbacks>().touchCallbacks();
+  for (const auto& cb : callbacks) {
+    if (stopped()) return;
+    if (!engine.get<EngineCallbacks>().findTouchCallback(cb.agent, cb.name)) continue;
+    if (EntryProtocol* entry = entryFor(cb.agent, cb.name))
+      guarded(cb.name.c_str(), [&] { entry->callTouchOperation(cb.name, event); });
+  }
+}
+
+std::optional<bool> RunLoop::data(const std::string& json) {
+  if (stopped() || !entry_.hasOperation("OnData")) return std::nullopt;
+  std::optional<bool> result;
+  guarded("OnData", [&] { result = entry_.OnData(json); });
+  return result;
+}
+
+std::optional<bool> RunLoop::taskFinished(int64_t opid, bool is_success, const std::optional<std::string>& result) {
+  if (stopped() || !entry_.hasOperation("onAppTaskFinish")) return std::nullopt;
+  std::optional<bool> answer;
+  guarded("onAppTaskFinish", [&] { answer = entry_.onAppTaskFinish(opid, is_success, result); });
+  return answer;
+}
+
+std::optional<bool> RunLoop::pause() {
+  if (stopped() || !entry_.hasOperation("OnPause")) return std::nullopt;
+  std::optional<bool> result;
+  guarded("OnPause", [&] { result = entry_.OnPause(); });
+  return result;
+}
+
+std::optional<bool> RunLoop::resume() {
+  if (stopped() || !entry_.hasOperation("OnResume")) return std::nullopt;
+  std::optional<bool> result;
+  guarded("OnResume", [&] { result = entry_.OnResume(); });
+  return result;
+}
+
+void RunLoop::abort() {
+  if (aborted_) return;
+  aborted_ = true;
+  guarded("Abort", [&] { entry_.Abort(); });
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#pragma once
+// Drives one entry the way the engine does: attaches it (its Agent), Initialize, view sizes, frames
+// on a fixed-step or a real clock (due timers first, then the frame callbacks), touches, the host's
+// calls, and Abort at the end. Every call runs with the entry's script state current. An error
+// raised by the entry is logged as an error line and the loop goes on. Once the application asks
+// to stop, the loop makes no further calls but Abort.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/engine/entry.h"
+#include "platform/engine/script_state.h"
+#include "platform/engine/touch.h"
+
+namespace platform {
+
+class RunLoop {
+ public:
+  enum class ClockMode {
+    Manual,  // the time value moves only by setTime and step (fixed steps, tests)
+    Real,    // seconds since the loop was made
+  };
+
+  RunLoop(ScriptState& state, EntryProtocol& entry, ClockMode mode = ClockMode::Manual);
+  ~RunLoop();
+  RunLoop(const RunLoop&) = delete;
+  RunLoop& operator=(const RunLoop&) = delete;
+
+  // The clock's time value in seconds.
+  double time() const;
+  // Manual clock only (std::logic_error "the real clock cannot be set" otherwise); never backwards.
+  void setTime(double seconds);
+
+  // Initialize; false when it did not answer true or raised an error.
+  bool initialize();
+  // The engine's resolution follows every valid size; the entry hears of every size.
+  void resize(int width, int height, int x = 0, int y = 0);
+  // One frame at the clock's current time: timers that came due fire (each by its name), then every
+  // frame callback in registration order.
+  void frame();
+  // Manual clock: moves the clock on by `seconds`, then one frame.
+  void step(double seconds);
+  // `frames` frames at `fps`; manual clock: fixed steps of 1 / fps; real clock: paced by sleeping.
+  // Stops early when the application asks to stop. The number of frames run.
+  int run(int frames, double fps);
+
+  void touch(const TouchEvent& event);
+  // Host calls; nothing when the entry does not offer the call, raised an error, or the loop stopped.
+  std::optional<bool> data(const std::string& json);
+  std::optional<bool> taskFinished(int64_t opid, bool is_success, const std::optional<std::string>& result);
+  std::optional<bool> pause();
+  std::optional<bool> resume();
+  // Abort, once.
+  void abort();
+
+  bool stopped() const;
+  bool aborted() const { return aborted_; }
+  int frameCount() const { return frames_; }
+
+ private:
+  template <class Fn>
+  bool guarded(const char* what, Fn&& fn);
+  void syncTime();
+  EntryProtocol* entryFor(EntryHandle agent, const std::string& name);
+
+  ScriptState& state_;
+  EntryProtocol& entry_;
+  ClockMode mode_;
+  std::chrono::steady_clock::time_point start_;
+  double manual_time_ = 0.0;
+  bool aborted_ = false;
+  int frames_ = 0;
+};
+
+}  // namespace platform

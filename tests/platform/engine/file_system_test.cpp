@@ -1,0 +1,90 @@
+#include "platform/engine/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::FileSystem;
+
+class FileSystemTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base_ = fs::temp_directory_path() / ("qm_fs_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(base_);
+    for (auto d : {"docs/seq", "comm", "root", "outside"}) fs::create_directories(base_ / d);
+    write("docs/a.json", "{\"a\":1}");
+    write("docs/seq/output0001.png", "x");
+    write("docs/seq/output0002.png", "x");
+    write("docs/seq/output12.png", "x");
+    write("docs/seq/other.txt", "x");
+    fs::create_directories(base_ / "docs/seq/output0003.png");  // a folder is not a file
+    write("outside/secret", "secret");
+    fs::create_directory_symlink(base_ / "outside", base_ / "docs/escape");
+    fs::create_symlink(base_ / "docs/a.json", base_ / "docs/inner");
+    files_.setRoots({base_ / "docs", base_ / "comm", base_ / "root"}, &log_);
+  }
+  void TearDown() override { fs::remove_all(base_); }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(base_ / rel) << text; }
+
+  fs::path base_;
+  platform::LogSink log_;
+  FileSystem files_;
+};
+
+TEST_F(FileSystemTest, ReadsExistsAndCountsInsideItsFolders) {
+  EXPECT_TRUE(files_.exists("docs:a.json"));
+  EXPECT_TRUE(files_.exists("docs:seq"));
+  EXPECT_FALSE(files_.exists("comm:a.json"));
+  EXPECT_EQ(files_.readFile("docs:a.json"), "{\"a\":1}");
+  EXPECT_EQ(files_.readFile("docs:seq/../a.json"), "{\"a\":1}");
+  EXPECT_EQ(files_.readFile("docs:inner"), "{\"a\":1}");  // a link that stays inside
+  EXPECT_FALSE(files_.readFile("docs:seq"));
+  EXPECT_FALSE(files_.readFile("docs:missing"));
+  EXPECT_EQ(files_.countFiles("docs:seq", "output????.png"), 2u);
+  EXPECT_EQ(files_.countFiles("docs:seq/", "*.png"), 3u);
+  EXPECT_EQ(files_.countFiles("docs:seq", "*"), 4u);
+  EXPECT_EQ(files_.countFiles("docs:nothing", "*"), 0u);
+  EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(FileSystemTest, RefusesPathsThatLeaveTheirFolder) {
+  for (const char* bad : {"docs:../outside/secret", "docs:seq/../../outside/secret", "docs:/etc/passwd",
+                          "docs:escape/secret", "docs:\\..\\outside\\secret", "nope:a.json", "a.json",
+                          "docs:c:/x"}) {
+    EXPECT_FALSE(files_.resolve(bad)) << bad;
+    EXPECT_FALSE(files_.exists(bad)) << bad;
+    EXPECT_FALSE(files_.readFile(bad)) << bad;
+  }
+  EXPECT_EQ(files_.countFiles("docs:escape", "*"), 0u);
+  EXPECT_EQ(files_.countFiles("docs:", "../outside/*"), 0u);
+  EXPECT_TRUE(log_.contains("file system refused path docs:../outside/secret: leaves its folder"));
+}
+
+TEST_F(FileSystemTest, TimeStampChangesWithTheFile) {
+  auto first = files_.timeStamp("docs:a.json");
+  ASSERT_TRUE(first);
+  fs::last_write_time(base_ / "docs/a.json", fs::last_write_time(base_ / "docs/a.json") + std::chrono::seconds(5));
+  auto second = files_.timeStamp("docs:a.json");
+  ASSERT_TRUE(second);
+  EXPECT_NE(*first, *second);
+  EXPECT_FALSE(files_.timeStamp("docs:missing"));
+}
+
+TEST(FileSystem, FoldersMustExistAndPathsJoin) {
+  FileSystem files;
+  EXPECT_FALSE(files.exists("docs:a"));
+  EXPECT_THROW(files.setRoots({"/nonexistent/qm", "/tmp", "/tmp"}), std::invalid_argument);
+  EXPECT_EQ(FileSystem::joinPath("docs:", "a/b.png"), "docs:a/b.png");
+  EXPECT_EQ(FileSystem::joinPath("docs:seq", "b.png"), "docs:seq/b.png");
+  EXPECT_EQ(FileSystem::joinPath("docs:seq/", "/b.png"), "docs:seq/b.png");
+  EXPECT_TRUE(FileSystem::matchWildcard("a*b?c", "axxbyc"));
+  EXPECT_FALSE(FileSystem::matchWildcard("a*b?c", "axxbc"));
+  EXPECT_TRUE(FileSystem::matchWildcard("*", ""));
+}
+
+}  // namespace
