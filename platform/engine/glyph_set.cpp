@@ -6,10 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "platform/engine/file_system.h"
 #include "platform/engine/script_state.h"
 
 namespace platform {
@@ -24,11 +23,10 @@ void logError(const std::string& text) {
 }
 
 std::optional<std::vector<unsigned char>> readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return data;
+  if (!hasCurrentState()) return std::nullopt;
+  auto text = currentEngine().get<FileSystem>().readFile(path);
+  if (!text) return std::nullopt;
+  return std::vector<unsigned char>(text->begin(), text->end());
 }
 
 std::u32string decodeUtf8(const std::string& s) {

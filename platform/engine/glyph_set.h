@@ -71,7 +71,7 @@ struct GlyphText {
 
 class GlyphSet {
  public:
-  // Reads the font through the engine's file system ("docs:", "comm:", "root:" or a plain path).
+  // Reads the font through the engine's file system ("docs:", "comm:" or "root:" paths).
   // A missing or unreadable font logs an error and gives null.
   static std::shared_ptr<GlyphSet> create(const std::string& fontPath);
   ~GlyphSet();

@@ -4,11 +4,20 @@
 
 #include <fstream>
 
+#include "platform/engine/file_system.h"
 #include "tests/support/world.h"
 
 namespace {
 
-const std::string kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kFontDir = "/usr/share/fonts/truetype/dejavu";
+const std::string kFont = "comm:DejaVuSans.ttf";
+
+// A world whose "comm:" folder holds the Debian fonts and whose "root:" is a scratch folder.
+struct FontWorld : testsupport::World {
+  FontWorld() {
+    engine().get<platform::FileSystem>().setRoots({testing::TempDir(), kFontDir, testing::TempDir()}, &log());
+  }
+};
 
 // The line width as the text node measures it: first glyph's width, then offset and width of each.
 float lineWidth(const platform::GlyphText& t) {
@@ -25,7 +34,7 @@ platform::GlyphText lay(platform::GlyphSet& set, const std::string& s, float siz
 }
 
 TEST(GlyphSet, MetricsAreRealAndTheAtlasHoldsTheGlyph) {
-  testsupport::World w;
+  FontWorld w;
   auto set = w.state().get<platform::GlyphSets>().get(kFont);
   ASSERT_TRUE(set);
   auto t = lay(*set, "Ag");
@@ -60,7 +69,7 @@ TEST(GlyphSet, MetricsAreRealAndTheAtlasHoldsTheGlyph) {
 }
 
 TEST(GlyphSet, MoreCharactersWiderAndSpacesAreBlankWithAnAdvance) {
-  testsupport::World w;
+  FontWorld w;
   auto set = platform::GlyphSet::create(kFont);
   ASSERT_TRUE(set);
   const float w1 = lineWidth(lay(*set, "H")), w2 = lineWidth(lay(*set, "HH")), w3 = lineWidth(lay(*set, "HHH"));
@@ -80,13 +89,13 @@ TEST(GlyphSet, MoreCharactersWiderAndSpacesAreBlankWithAnAdvance) {
 }
 
 TEST(GlyphSet, StringIdsSizesAndBadInput) {
-  testsupport::World w;
+  FontWorld w;
   auto& sets = w.state().get<platform::GlyphSets>();
   auto set = sets.get(kFont);
   ASSERT_TRUE(set);
   EXPECT_EQ(sets.get(kFont), set);
   EXPECT_EQ(sets.size(), 1u);
-  EXPECT_NE(sets.get("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"), set);
+  EXPECT_NE(sets.get("comm:DejaVuSerif.ttf"), set);
 
   const int hello = set->insertString("hello");
   EXPECT_EQ(set->insertString("hello"), hello);
@@ -109,12 +118,12 @@ TEST(GlyphSet, StringIdsSizesAndBadInput) {
             set->layout(hello, {40, 0}, false, false)->glyphs[0].size.x);
 
   // Missing and broken fonts are errors, not crashes, and are not kept.
-  EXPECT_EQ(sets.get("/nonexistent/font.ttf"), nullptr);
-  const std::string junk = testing::TempDir() + "junk.ttf";
-  std::ofstream(junk) << "not a font";
-  EXPECT_EQ(sets.get(junk), nullptr);
+  EXPECT_EQ(sets.get("comm:NoSuchFont.ttf"), nullptr);
+  EXPECT_EQ(sets.get("../../../etc/passwd"), nullptr);  // not an engine path
+  std::ofstream(testing::TempDir() + "junk.ttf") << "not a font";
+  EXPECT_EQ(sets.get("root:junk.ttf"), nullptr);
   EXPECT_EQ(sets.size(), 2u);
-  EXPECT_EQ(w.log().find("glyph set:").size(), 2u);
+  EXPECT_EQ(w.log().find("glyph set:").size(), 3u);
 }
 
 // Ink inside a glyph's texture rectangle.
@@ -128,7 +137,7 @@ int ink(const platform::GlyphText& t, size_t i) {
 }
 
 TEST(GlyphSet, AFullPageOpensAnotherAndATextStaysOnOnePage) {
-  testsupport::World w;
+  FontWorld w;
   auto set = platform::GlyphSet::create(kFont);
   ASSERT_TRUE(set);
   const auto first = lay(*set, "A", 254);
