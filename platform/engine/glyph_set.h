@@ -17,6 +17,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/engine/texture.h"
+
 namespace platform {
 
 // An 8-bit coverage texture that glyphs are packed into, row 0 at the top. Its size never changes,
@@ -32,8 +34,16 @@ class GlyphTexture {
   // Goes up whenever glyphs are added, so a renderer knows when to upload again.
   std::uint64_t revision() const { return revision_; }
 
+  // The page as an engine texture for a material's texture slot: white, alpha the coverage. Made on
+  // first use; each call after glyphs were added brings it up to date (same object).
+  std::shared_ptr<Texture> texture() const;
+
  private:
   friend class GlyphSet;
+  mutable std::shared_ptr<TextureStream> stream_;
+  mutable std::shared_ptr<Texture> engineTexture_;
+  mutable std::uint64_t uploaded_ = 0;
+  mutable std::vector<glm::ivec4> dirty_;  // x, y, w, h placed since the last upload
   std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(static_cast<size_t>(kSize) * kSize, 0);
   std::uint64_t revision_ = 0;
   // Shelf packing: the current row's top, its height and the next free x.
