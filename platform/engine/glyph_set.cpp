@@ -183,8 +183,10 @@ std::optional<GlyphText> GlyphSet::layout(int id, glm::vec2 size, bool bold, boo
     if (!metrics_.count(key)) {
       Metrics m;
       std::vector<std::uint8_t> bitmap;
-      if (!rasterise(key, m, bitmap)) {
-        m = Metrics{};  // an unrenderable glyph is a blank without advance
+      // Control characters draw nothing and take no room; so does a glyph the font cannot render.
+      const bool control = c < 0x20 || c == 0x7F;
+      if (control || !rasterise(key, m, bitmap)) {
+        m = Metrics{};
         bitmap.clear();
       }
       metrics_[key] = m;

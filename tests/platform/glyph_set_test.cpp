@@ -97,6 +97,10 @@ TEST(GlyphSet, MoreCharactersWiderAndSpacesAreBlankWithAnAdvance) {
   // The space moves the next glyph on by its advance.
   EXPECT_GT(lineWidth(spaced), w2 + space.size.x - 1);
   EXPECT_EQ(lay(*set, "é").glyphs.size(), 1u);  // UTF-8 is decoded
+  auto tab = lay(*set, "H\tH").glyphs[1];  // control characters draw nothing and take no room
+  EXPECT_TRUE(tab.blank);
+  EXPECT_EQ(tab.size, glm::vec2(0));
+  EXPECT_NEAR(lineWidth(lay(*set, "H\tH")), w2, 0.01f);
 }
 
 TEST(GlyphSet, StringIdsSizesAndBadInput) {
