@@ -5,7 +5,7 @@
 //   auto set = currentState().get<GlyphSets>().get("comm:documents/font/main.ttf");  // null: bad font
 //   int id = set->insertString("Hello");
 //   auto text = set->layout(id, {40, 0}, false, false);  // empty: the glyphs did not fit a page
-//   text->glyphs[i] ...; text->texture ...
+//   text->glyphs[i] ...; text->texture->texture()  // the engine texture for a material slot
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -57,7 +57,8 @@ class GlyphTexture {
 //  offset.x: from the previous glyph's right edge to this glyph's left edge (negative when they
 //            overlap); for the first glyph, its left edge from the pen's start.
 //  offset.y: the glyph's top above the baseline.
-//  size:     the drawn box; a blank glyph (space) draws nothing and is as wide as its advance, 0 high.
+//  size:     the drawn box; a blank glyph (space) draws nothing and is as wide as its advance, 0 high
+//            (a control character: 0 wide).
 //  texrect:  left u, top v, right u, bottom v in the text's texture (zero for blanks).
 struct Glyph {
   char32_t code = 0;
