@@ -8,19 +8,15 @@
 #include "common/base/fakegameapp.h"
 #include "tests/support/fake_callbackhandle.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/log_messages.h"
 #include "tests/support/world.h"
 
 namespace {
 
 using nlohmann::json;
 using platform::PlatformSwitches;
+using testsupport::messages;
 using testsupport::World;
-
-std::vector<std::string> messages(platform::LogSink& log) {
-  std::vector<std::string> out;
-  for (const auto& l : log.lines()) out.push_back(l.text.substr(22));
-  return out;
-}
 
 class AppInvokerOnHost : public ::testing::Test {
  protected:
