@@ -151,31 +151,35 @@ void AppInvoker::sendTaskDataToApp(int64_t opid, const nlohmann::json& json_map)
   if (auto* host = logic()) host->DoTaskInApp(opid, text);
 }
 
-int32_t AppInvoker::cand(int32_t a, int32_t b) {
+namespace {
+
+// The host's answer, or the no-host result when there is no maths part.
+template <class R, class F>
+R viaMaths(R fallback, F op) {
   auto* m = maths();
-  return m ? m->cand(a, b) : 0;
+  return m ? op(*m) : fallback;
+}
+
+}  // namespace
+
+int32_t AppInvoker::cand(int32_t a, int32_t b) {
+  return viaMaths(0, [&](platform::host::HostMaths& m) { return m.cand(a, b); });
 }
 int32_t AppInvoker::cor(int32_t a, int32_t b) {
-  auto* m = maths();
-  return m ? m->cor(a, b) : 0;
+  return viaMaths(0, [&](platform::host::HostMaths& m) { return m.cor(a, b); });
 }
 int32_t AppInvoker::cxor(int32_t a, int32_t b) {
-  auto* m = maths();
-  return m ? m->cxor(a, b) : 0;
+  return viaMaths(0, [&](platform::host::HostMaths& m) { return m.cxor(a, b); });
 }
 int32_t AppInvoker::cnot(int32_t a) {
-  auto* m = maths();
-  return m ? m->cnot(a) : 0;
+  return viaMaths(0, [&](platform::host::HostMaths& m) { return m.cnot(a); });
 }
 int32_t AppInvoker::clshift(int32_t a, int32_t n) {
-  auto* m = maths();
-  return m ? m->clshift(a, n) : 0;
+  return viaMaths(0, [&](platform::host::HostMaths& m) { return m.clshift(a, n); });
 }
 int32_t AppInvoker::crshift(int32_t a, int32_t n) {
-  auto* m = maths();
-  return m ? m->crshift(a, n) : 0;
+  return viaMaths(0, [&](platform::host::HostMaths& m) { return m.crshift(a, n); });
 }
 std::string AppInvoker::ctohex(int32_t a) {
-  auto* m = maths();
-  return m ? m->ctohex(a) : "0x";
+  return viaMaths(std::string("0x"), [&](platform::host::HostMaths& m) { return m.ctohex(a); });
 }
