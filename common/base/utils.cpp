@@ -350,7 +350,8 @@ ScriptValue lightCopy(const ScriptValue& orig) {
 RandomDraw getRandom(double min, double max, double seed) {
   double s = 2045 * seed + 1;
   s = s - std::trunc(s / 1048576) * 1048576;
-  double whole = 0;
-  const double t = std::modf(s / 1048576, &whole);
+  // The fractional part in [0, 1): a negative s still draws inside [min, max].
+  const double x = s / 1048576;
+  const double t = x - std::floor(x);
   return {std::floor(min + (max - min) * t + 0.5), s};
 }
