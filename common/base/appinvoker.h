@@ -3,11 +3,14 @@
 // tasks (answered through the entry's onAppTaskFinish) and the host's 32-bit integer operations.
 // Holds no state of its own; every user makes its own instance.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <glm/vec4.hpp>
 #include <nlohmann/json.hpp>
+
+#include "platform/host/hostbridge.h"
 
 // Data codes (first argument of sendData).
 inline constexpr int CODE_NORMAL_DATA = 0;
@@ -23,9 +26,19 @@ inline constexpr int TASK_OP_SAVE_DATA = 101;
 inline constexpr int TASK_OP_REGISTER_ROOM_PUSH = 102;
 inline constexpr int TASK_OP_UNREGISTER_ROOM_PUSH = 103;
 
+// The host the bridge talks to in a script state, chosen when the module is first used there:
+// desktop build -> the desktop host override when one is set, else FakeGameApp; Android (only when
+// not desktop) -> the native bridge; otherwise none. Either part may be absent.
+struct AppHost {
+  bool chosen = false;
+  std::shared_ptr<platform::host::HostLogic> logic;
+  std::shared_ptr<platform::host::HostMaths> maths;
+};
+AppHost& loadAppinvoker();
+
 class AppInvoker {
  public:
-  AppInvoker() = default;
+  AppInvoker();
 
   void initFinished(const std::string& json);
   void surfaceUpdated();

@@ -1,0 +1,179 @@
+// The desktop build: the stand-in engine with the simulated desktop host drives the game's entry
+// through a view size and a number of frames, printing the engine's log.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#include "common/base/baseConstants.h"
+#include "game/main.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/file_system.h"
+#include "platform/engine/runloop.h"
+#include "platform/engine/script_state.h"
+#include "platform/engine/timer_service.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+  int width = 720;
+  int height = 1280;
+  int frames = 120;
+  double fps = 60;
+  bool debug = false;
+  bool realTime = false;
+  std::optional<fs::path> docs, comm, root;
+};
+
+void usage(std::FILE* out) {
+  std::fprintf(out,
+               "usage: quillmar_desktop [options]\n"
+               "Runs the game's entry on the stand-in engine with the simulated desktop host: start-up,\n"
+               "one view size, a number of frames, then the end.\n"
+               "\n"
+               "  --width N      view width in pixels (default 720)\n"
+               "  --height N     view height in pixels (default 1280)\n"
+               "  --frames N     frames to run (default 120)\n"
+               "  --fps F        frame rate; each frame is one step of 1/F seconds (default 60)\n"
+               "  --real-time    pace the frames by the wall clock instead of fixed steps\n"
+               "  --debug        switch the debug lines on (basedefine is_debug; off by default)\n"
+               "  --docs DIR     folder behind \"docs:\" (default assets/docs)\n"
+               "  --comm DIR     folder behind \"comm:\" (default assets/comm)\n"
+               "  --root DIR     writable folder behind \"root:\" (default a new temporary folder,\n"
+               "                 removed at the end)\n"
+               "  --help         this text\n");
+}
+
+bool parseInt(const char* text, int min, int& out) {
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || v < min || v > 100000) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool parseFps(const char* text, double& out) {
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text, &end);
+  if (errno != 0 || end == text || *end != '\0' || !(v > 0) || v > 10000) return false;
+  out = v;
+  return true;
+}
+
+// 0 to go on, otherwise the exit code.
+int parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) return nullptr;
+      return argv[++i];
+    };
+    bool ok = true;
+    if (arg == "--help" || arg == "-h") {
+      usage(stdout);
+      return -1;
+    } else if (arg == "--debug") {
+      o.debug = true;
+    } else if (arg == "--real-time") {
+      o.realTime = true;
+    } else if (arg == "--width" || arg == "--height" || arg == "--frames") {
+      const char* v = value();
+      int* target = arg == "--width" ? &o.width : arg == "--height" ? &o.height : &o.frames;
+      ok = v && parseInt(v, arg == "--frames" ? 0 : 1, *target);
+    } else if (arg == "--fps") {
+      const char* v = value();
+      ok = v && parseFps(v, o.fps);
+    } else if (arg == "--docs" || arg == "--comm" || arg == "--root") {
+      const char* v = value();
+      ok = v && *v;
+      if (ok) (arg == "--docs" ? o.docs : arg == "--comm" ? o.comm : o.root) = fs::path(v);
+    } else {
+      std::fprintf(stderr, "quillmar_desktop: unknown option %s\n", arg.c_str());
+      usage(stderr);
+      return 2;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "quillmar_desktop: %s needs a valid value (see --help)\n", arg.c_str());
+      return 2;
+    }
+  }
+  return 0;
+}
+
+// assets/ in the working folder, else next to the build tree the executable lies in.
+fs::path defaultAssets(const char* argv0) {
+  std::error_code ec;
+  if (fs::is_directory("assets", ec)) return fs::path("assets");
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0, ec);
+  for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+    if (fs::is_directory(dir / "assets", ec)) return dir / "assets";
+  return fs::path("assets");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (int rc = parse(argc, argv, o)) return rc < 0 ? 0 : rc;
+
+  const fs::path assets = defaultAssets(argv[0]);
+  fs::path tempRoot;
+  if (!o.root) {
+    std::string tmpl = (fs::temp_directory_path() / "quillmar_root_XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) {
+      std::fprintf(stderr, "quillmar_desktop: cannot make a temporary root folder: %s\n", std::strerror(errno));
+      return 1;
+    }
+    tempRoot = tmpl;
+    o.root = tempRoot;
+  }
+
+  int rc = 0;
+  {
+    platform::Engine engine(platform::PlatformSwitches::desktop());
+    engine.log().setEcho(true);
+    try {
+      engine.get<platform::FileSystem>().setRoots(
+          {o.docs.value_or(assets / "docs"), o.comm.value_or(assets / "comm"), *o.root}, &engine.log());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "quillmar_desktop: %s (see --docs, --comm, --root)\n", e.what());
+      rc = 1;
+    }
+    if (rc == 0) {
+      platform::ScriptState state(engine);
+      platform::StateScope scope(state);
+      basedefine().is_debug = o.debug;
+      game::main& entry = game::loadMainModule();
+      platform::RunLoop loop(state, entry,
+                             o.realTime ? platform::RunLoop::ClockMode::Real : platform::RunLoop::ClockMode::Manual);
+      const bool initialized = loop.initialize();
+      int ran = 0;
+      if (initialized) {
+        loop.resize(o.width, o.height);
+        ran = loop.run(o.frames, o.fps);
+      }
+      loop.abort();
+      std::printf("quillmar_desktop: view %dx%d, %d frames at %g fps, %g s of engine time, %s\n", o.width, o.height,
+                  ran, o.fps, engine.get<platform::TimerService>().GetTimeValue(),
+                  initialized ? "ended cleanly" : "initialisation failed");
+      if (!initialized) rc = 1;
+      for (const auto& line : engine.log().lines())
+        if (line.level == platform::LogLevel::Error) rc = 1;
+    }
+  }
+  if (!tempRoot.empty()) {
+    std::error_code ec;
+    fs::remove_all(tempRoot, ec);
+  }
+  return rc;
+}

@@ -1,0 +1,59 @@
+#include "common/core/norvadebug.h"
+
+#include "common/core/utility.h"
+#include "platform/engine/debugtools.h"
+#include "platform/engine/script_state.h"
+
+NorvaDebug& loadNorvadebug(DebugSwitches switches) {
+  NorvaDebug& d = platform::currentState().get<NorvaDebug>();
+  if (d.loaded) return d;
+  d.loaded = true;
+  d.DEBUG = switches.DEBUG;
+  d.PROFILER = switches.PROFILER;
+  d.COROUTINES_ON = [] {};
+  d.COROUTINES_OFF = [] {};
+  d.PROFILER_START = [] {};
+  d.PROFILER_UPDATE = [] {};
+
+  platform::Engine* engine = &platform::currentEngine();
+  const bool desktop = engine->switches().PLATFORM_WINDOWS;
+  if (d.DEBUG && desktop) {
+    engine->get<platform::RemoteDebugger>().start();
+    d.COROUTINES_ON = [engine] { engine->get<platform::RemoteDebugger>().on(); };
+    d.COROUTINES_OFF = [engine] { engine->get<platform::RemoteDebugger>().off(); };
+  }
+  if (d.PROFILER && desktop && !d.DEBUG) {
+    engine->get<platform::Profiler>().setLoaded();
+    d.PROFILER_START = [engine] { engine->get<platform::Profiler>().start(); };
+    NorvaDebug* self = &d;
+    d.PROFILER_UPDATE = [engine, self] {
+      // One report per run: only the exact count writes it.
+      if (++self->profilerUpdates != kProfilerReportAt) return;
+      auto& profiler = engine->get<platform::Profiler>();
+      profiler.stop();
+      if (!profiler.report("profiler.txt"))
+        ERROR("profiler report could not be written to " + (profiler.reportFolder() / "profiler.txt").string());
+    };
+  }
+  return d;
+}
+
+void COROUTINES_ON() {
+  auto& d = loadNorvadebug();
+  if (d.COROUTINES_ON) d.COROUTINES_ON();
+}
+
+void COROUTINES_OFF() {
+  auto& d = loadNorvadebug();
+  if (d.COROUTINES_OFF) d.COROUTINES_OFF();
+}
+
+void PROFILER_START() {
+  auto& d = loadNorvadebug();
+  if (d.PROFILER_START) d.PROFILER_START();
+}
+
+void PROFILER_UPDATE() {
+  auto& d = loadNorvadebug();
+  if (d.PROFILER_UPDATE) d.PROFILER_UPDATE();
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The host app's bridge as the scripts see it: a logic part (lifecycle notices, coded data,
+// asynchronous JSON tasks answered through the entry) and a maths part (32-bit integer operations).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform::host {
+
+class HostLogic {
+ public:
+  virtual ~HostLogic() = default;
+  virtual void InitFinished(const std::string& json) = 0;
+  virtual void SurfaceUpdated() = 0;
+  virtual void SendDataWithCode(int code, const std::string& dataStr) = 0;
+  // May answer through the entry's onAppTaskFinish before it returns.
+  virtual void DoTaskInApp(int64_t opid, const std::string& json) = 0;
+};
+
+class HostMaths {
+ public:
+  virtual ~HostMaths() = default;
+  virtual int32_t cand(int32_t a, int32_t b) = 0;
+  virtual int32_t cor(int32_t a, int32_t b) = 0;
+  virtual int32_t cxor(int32_t a, int32_t b) = 0;
+  virtual int32_t cnot(int32_t a) = 0;
+  virtual int32_t clshift(int32_t a, int32_t n) = 0;
+  virtual int32_t crshift(int32_t a, int32_t n) = 0;
+  virtual std::string ctohex(int32_t a) = 0;
+};
+
+// The Android host app's native bridge module, an engine slot (currentEngine().get<NativeBridge>()).
+// Empty means the module is not there.
+struct NativeBridge {
+  std::shared_ptr<HostLogic> logic;
+  std::shared_ptr<HostMaths> maths;
+  bool installed() const { return logic != nullptr; }
+};
+
+// A host that the desktop build uses in place of the simulated one when set (engine slot).
+struct DesktopHostOverride {
+  std::shared_ptr<HostLogic> logic;
+  std::shared_ptr<HostMaths> maths;
+};
+
+}  // namespace platform::host
