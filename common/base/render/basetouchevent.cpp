@@ -81,7 +81,8 @@ namespace {
 // The point counted from the screen's top-left corner, for the debug lines.
 std::string topLeft(const glm::vec2& p, const char* xLabel, const char* yLabel) {
   const BaseDefine& b = basedefine();
-  return std::string(xLabel) + numberText(p.x + b.screenwidth / 2) + yLabel + numberText(b.screenhight / 2 - p.y);
+  const float x = p.x + static_cast<float>(b.screenwidth / 2), y = static_cast<float>(b.screenhight / 2) - p.y;
+  return std::string(xLabel) + numberText(x) + yLabel + numberText(y);
 }
 }  // namespace
 
@@ -97,7 +98,7 @@ void BaseTouchEvent::OnTouch(const platform::TouchEvent& touchinfo) {
         press(point);
         break;
       case platform::TouchType::Move: {
-        const double h = basedefine().screenhight;
+        const float h = static_cast<float>(basedefine().screenhight);  // in the touch's own precision
         debug_log("move111 x:" + numberText(tp.position.x * h) + " y:" + numberText(tp.position.y * h));
         debug_log(topLeft(point, "move222 x:", " y:"));
         move(point);
