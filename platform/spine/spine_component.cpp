@@ -29,39 +29,50 @@ const char* statusName(SpineStatus status) {
   return "?";
 }
 
-bool SpineComponent::CreateResource() {
-  std::string atlasPath, skeletonPath;
+std::optional<SpineComponent::Files> SpineComponent::readFiles() const {
+  Files f;
   for (const auto& d : descriptors_)
-    (d.kind == SpinePathDescriptor::Kind::Atlas ? atlasPath : skeletonPath) = d.path;
-  auto fail = [](const std::string& why) {
+    (d.kind == SpinePathDescriptor::Kind::Atlas ? f.atlasPath : f.skeletonPath) = d.path;
+  auto fail = [](const std::string& why) -> std::optional<Files> {
     log(LogLevel::Error, "spine: " + why);
-    return false;
+    return std::nullopt;
   };
-  if (atlasPath.empty() || skeletonPath.empty()) return fail("no atlas or skeleton file queued");
-  if (!hasCurrentState()) return fail("no engine to read " + atlasPath);
+  if (f.atlasPath.empty() || f.skeletonPath.empty()) return fail("no atlas or skeleton file queued");
+  if (!hasCurrentState()) return fail("no engine to read " + f.atlasPath);
   FileSystem& files = currentEngine().get<FileSystem>();
 
   std::string error;
-  auto atlasText = files.readFile(atlasPath);
-  if (!atlasText) return fail("cannot read atlas " + atlasPath);
-  auto atlas = parseAtlas(*atlasText, atlasPath, error);
-  if (!atlas) return fail("bad atlas " + atlasPath + ": " + error);
+  auto atlasText = files.readFile(f.atlasPath);
+  if (!atlasText) return fail("cannot read atlas " + f.atlasPath);
+  auto atlas = parseAtlas(*atlasText, f.atlasPath, error);
+  if (!atlas) return fail("bad atlas " + f.atlasPath + ": " + error);
   for (const auto& page : atlas->pages)
-    if (!files.exists(page.path)) return fail("atlas " + atlasPath + " names a missing image " + page.path);
+    if (!files.exists(page.path)) return fail("atlas " + f.atlasPath + " names a missing image " + page.path);
 
-  auto skeletonText = files.readFile(skeletonPath);
-  if (!skeletonText) return fail("cannot read skeleton " + skeletonPath);
+  auto skeletonText = files.readFile(f.skeletonPath);
+  if (!skeletonText) return fail("cannot read skeleton " + f.skeletonPath);
   auto skeleton = parseSkeleton(*skeletonText, error);
-  if (!skeleton) return fail("bad skeleton " + skeletonPath + ": " + error);
+  if (!skeleton) return fail("bad skeleton " + f.skeletonPath + ": " + error);
+  f.atlas = std::move(*atlas);
+  f.skeleton = std::move(*skeleton);
+  return f;
+}
 
-  atlasPath_ = std::move(atlasPath);
-  skeletonPath_ = std::move(skeletonPath);
-  atlas_ = std::move(*atlas);
-  skeleton_ = std::move(*skeleton);
+void SpineComponent::adopt(Files files) {
+  atlasPath_ = std::move(files.atlasPath);
+  skeletonPath_ = std::move(files.skeletonPath);
+  atlas_ = std::move(files.atlas);
+  skeleton_ = std::move(files.skeleton);
   loaded_ = true;
   skin_.clear();
   BindPose();
   for (auto& entry : queue_) resolve(entry, true);
+}
+
+bool SpineComponent::CreateResource() {
+  auto files = readFiles();
+  if (!files) return false;
+  adopt(std::move(*files));
   return true;
 }
 

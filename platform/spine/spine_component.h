@@ -15,6 +15,7 @@
 // is accepted with length 0 (a warning is logged): one-shot, it ends on its first update.
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,14 @@ class SpineComponent : public Component {
   SpineComponent() = default;
 
  private:
+  friend class SkeletonNode;  // loads the files and the render resource as one step
+  struct Files {
+    std::string atlasPath, skeletonPath;
+    Atlas atlas;
+    SkeletonData skeleton;
+  };
+  std::optional<Files> readFiles() const;
+  void adopt(Files files);
   void resolve(Entry& entry, bool warn) const;
 
   std::vector<SpinePathDescriptor> descriptors_;
