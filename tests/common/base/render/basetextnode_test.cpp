@@ -159,7 +159,7 @@ TEST_F(TextNode, ResourceScaleAndPlacement) {
   const auto* bound = n.render->GetParameter(platform::slots::TEXTURE_DIFFUSE);
   ASSERT_NE(bound, nullptr);
   const auto& texture = std::get<std::shared_ptr<platform::Texture>>(*bound);
-  EXPECT_EQ(texture->glyphPage(), n.textobj->texture);
+  EXPECT_EQ(texture, n.textobj->texture->texture());
   EXPECT_EQ(texture->GetSize(), glm::ivec2(platform::GlyphTexture::kSize));
 
   EXPECT_EQ(*n.GetSize(), glm::vec3(1));
