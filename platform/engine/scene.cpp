@@ -4,7 +4,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
 
 #include "platform/engine/display.h"
 #include "platform/engine/script_state.h"
@@ -170,6 +172,9 @@ CameraComponent::~CameraComponent() {
 }
 
 void CameraComponent::CreatePerspectiveProjection(float near, float far) {
+  last_call_ = ProjectionCall{Projection::Perspective, false, {near, far}};
+  ++projection_calls_;
+  real_camera_ = false;
   projection_ = Projection::Perspective;
   aspect_from_resolution_ = true;
   fovy_ = kDefaultFovY;
@@ -178,6 +183,9 @@ void CameraComponent::CreatePerspectiveProjection(float near, float far) {
 }
 
 void CameraComponent::CreatePerspectiveProjection(float fovy, float aspect, float near, float far) {
+  last_call_ = ProjectionCall{Projection::Perspective, false, {fovy, aspect, near, far}};
+  ++projection_calls_;
+  real_camera_ = false;
   projection_ = Projection::Perspective;
   aspect_from_resolution_ = false;
   fovy_ = fovy;
@@ -187,6 +195,9 @@ void CameraComponent::CreatePerspectiveProjection(float fovy, float aspect, floa
 }
 
 void CameraComponent::CreateOrthographicProjection(float near, float far) {
+  last_call_ = ProjectionCall{Projection::Orthographic, false, {near, far}};
+  ++projection_calls_;
+  real_camera_ = false;
   projection_ = Projection::Orthographic;
   size_from_resolution_ = true;
   near_ = near;
@@ -194,12 +205,59 @@ void CameraComponent::CreateOrthographicProjection(float near, float far) {
 }
 
 void CameraComponent::CreateOrthographicProjection(float width, float height, float near, float far) {
+  last_call_ = ProjectionCall{Projection::Orthographic, false, {width, height, near, far}};
+  ++projection_calls_;
+  real_camera_ = false;
   projection_ = Projection::Orthographic;
   size_from_resolution_ = false;
   width_ = width;
   height_ = height;
   near_ = near;
   far_ = far;
+}
+
+void CameraComponent::CreateRealCameraProjection(float near, float far) {
+  last_call_ = ProjectionCall{Projection::Perspective, true, {near, far}};
+  ++projection_calls_;
+  real_camera_ = true;
+  projection_ = Projection::Perspective;
+  aspect_from_resolution_ = true;
+  fovy_ = kDefaultFovY;
+  near_ = near;
+  far_ = far;
+}
+
+void CameraComponent::AttachPostEffect(std::shared_ptr<PostEffectEntity> effect) {
+  if (!effect) throw std::invalid_argument("post effect must not be null");
+  post_effects_.push_back(std::move(effect));
+}
+
+Ray CameraComponent::PickRay(const glm::vec2& point) const {
+  const glm::mat4 inverse = glm::inverse(GetViewProj());
+  glm::vec4 nearPoint = inverse * glm::vec4(point, -1.0f, 1.0f);
+  glm::vec4 farPoint = inverse * glm::vec4(point, 1.0f, 1.0f);
+  nearPoint /= nearPoint.w;
+  farPoint /= farPoint.w;
+  Ray ray;
+  ray.origin = glm::vec3(nearPoint);
+  const glm::vec3 dir = glm::vec3(farPoint) - ray.origin;
+  ray.direction = glm::length(dir) > 0.0f ? glm::normalize(dir) : forward_;
+  return ray;
+}
+
+bool CameraComponent::isVisible(const AABB& box) const {
+  if (!recalculated_) return true;
+  if (box.isEmpty()) return false;
+  // Rows of the combined matrix give the six planes of the view volume.
+  const glm::mat4 m = glm::transpose(GetViewProj());
+  const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+  for (const glm::vec4& p : planes) {
+    // The box corner furthest along the plane's normal.
+    const glm::vec3 corner(p.x >= 0 ? box.max.x : box.min.x, p.y >= 0 ? box.max.y : box.min.y,
+                           p.z >= 0 ? box.max.z : box.min.z);
+    if (glm::dot(glm::vec3(p), corner) + p.w < 0.0f) return false;
+  }
+  return true;
 }
 
 void CameraComponent::LookAt(const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up) {

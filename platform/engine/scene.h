@@ -12,7 +12,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+
+#include "platform/engine/geometry.h"
 
 namespace platform {
 
@@ -101,6 +104,8 @@ class SceneNode {
 };
 
 class CameraComponent;
+class RenderTarget;
+class PostEffectEntity;
 
 class Scene {
  public:
@@ -187,6 +192,18 @@ class CameraComponent : public Component {
   // Two-argument form: near and far over the engine's resolution in pixels.
   void CreateOrthographicProjection(float near, float far);
   void CreateOrthographicProjection(float width, float height, float near, float far);
+  // The device camera's projection: its field of view and the resolution aspect, with these clip
+  // distances.
+  void CreateRealCameraProjection(float near, float far);
+
+  // The last projection call as made: which kind, whether the device camera's, and its arguments.
+  struct ProjectionCall {
+    Projection kind = Projection::None;
+    bool realCamera = false;
+    std::vector<float> args;
+  };
+  const std::optional<ProjectionCall>& lastProjectionCall() const { return last_call_; }
+  int projectionCalls() const { return projection_calls_; }
 
   void LookAt(const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up);
   void SetPosition(const glm::vec3& position) { position_ = position; }
@@ -218,6 +235,24 @@ class CameraComponent : public Component {
   void SetSequence(int sequence) { sequence_ = sequence; }
   int GetSequence() const { return sequence_; }
 
+  // Where the camera draws: a render target, or the screen when none is attached.
+  void AttachRenderTarget(std::shared_ptr<RenderTarget> target) { target_ = std::move(target); }
+  const std::shared_ptr<RenderTarget>& renderTarget() const { return target_; }
+  // Post effects run on the camera's picture, in the order attached.
+  void AttachPostEffect(std::shared_ptr<PostEffectEntity> effect);
+  const std::vector<std::shared_ptr<PostEffectEntity>>& postEffects() const { return post_effects_; }
+  // Layer masks are bits; the engine keeps them as given.
+  void AddLayerMask(std::uint64_t mask) { layer_mask_ |= mask; }
+  void EraseLayerMask(std::uint64_t mask) { layer_mask_ &= ~mask; }
+  std::uint64_t layerMask() const { return layer_mask_; }
+
+  // The ray from the near to the far plane through a point of the view in normalised coordinates
+  // (-1 to 1, y up), by the last recalculated matrices.
+  Ray PickRay(const glm::vec2& point) const;
+  // Whether a box in world space meets the view volume of the last recalculated matrices; always
+  // true before the first successful Recalculate.
+  bool isVisible(const AABB& box) const;
+
  protected:
   CameraComponent() = default;
   void onDetached(SceneNode& node) override;
@@ -240,6 +275,12 @@ class CameraComponent : public Component {
   glm::mat4 project_{1.0f};
   bool recalculated_ = false;
   int sequence_ = 0;
+  bool real_camera_ = false;
+  std::optional<ProjectionCall> last_call_;
+  int projection_calls_ = 0;
+  std::shared_ptr<RenderTarget> target_;
+  std::vector<std::shared_ptr<PostEffectEntity>> post_effects_;
+  std::uint64_t layer_mask_ = 0;
 };
 
 }  // namespace platform

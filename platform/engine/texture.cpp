@@ -1,0 +1,109 @@
+#include "platform/engine/texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/engine/file_system.h"
+#include "platform/engine/script_state.h"
+
+namespace platform {
+
+TextureStream::TextureStream(glm::ivec2 size, PixelFormat format) : size_(size), format_(format) {
+  if (size.x <= 0 || size.y <= 0) throw std::invalid_argument("texture stream size must be positive");
+  pixels_.assign(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4, 0);
+}
+
+void TextureStream::SetStreamData(glm::ivec2 p, const glm::u8vec4& rgba) {
+  if (p.x < 0 || p.y < 0 || p.x >= size_.x || p.y >= size_.y) throw std::out_of_range("pixel outside the stream");
+  std::uint8_t* d = pixels_.data() + (static_cast<std::size_t>(p.y) * size_.x + p.x) * 4;
+  d[0] = rgba.r;
+  d[1] = rgba.g;
+  d[2] = rgba.b;
+  d[3] = rgba.a;
+}
+
+glm::u8vec4 TextureStream::GetStreamData(glm::ivec2 p) const {
+  if (p.x < 0 || p.y < 0 || p.x >= size_.x || p.y >= size_.y) throw std::out_of_range("pixel outside the stream");
+  const std::uint8_t* d = pixels_.data() + (static_cast<std::size_t>(p.y) * size_.x + p.x) * 4;
+  return {d[0], d[1], d[2], d[3]};
+}
+
+bool Texture::CreateResource() {
+  if (!pending_) return false;
+  TextureDescriptor descriptor = std::move(*pending_);
+  pending_.reset();
+  if (auto* file = std::get_if<TextureFileDescriptor>(&descriptor)) {
+    std::optional<RgbaImage> image;
+    if (hasCurrentState())
+      if (auto resolved = currentEngine().get<FileSystem>().resolve(file->path)) image = readPng(*resolved);
+    if (!image) return false;
+    created_ = true;
+    size_ = {image->width, image->height};
+    file_ = file->path;
+    settings_ = file->settings;
+    if (settings_.keepPixels) pixels_ = std::move(image->pixels);
+    else pixels_.clear();
+    return true;
+  }
+  auto& fromStream = std::get<TextureStreamDescriptor>(descriptor);
+  if (!fromStream.stream) return false;
+  created_ = true;
+  size_ = fromStream.stream->size();
+  file_.reset();
+  settings_ = fromStream.settings;
+  pixels_ = fromStream.stream->pixels();
+  return true;
+}
+
+glm::u8vec4 Texture::pixel(glm::ivec2 p) const {
+  if (pixels_.empty() || p.x < 0 || p.y < 0 || p.x >= size_.x || p.y >= size_.y)
+    throw std::out_of_range("pixel outside the texture");
+  const std::uint8_t* d = pixels_.data() + (static_cast<std::size_t>(p.y) * size_.x + p.x) * 4;
+  return {d[0], d[1], d[2], d[3]};
+}
+
+namespace {
+int wrapIndex(int i, int n, TextureWrap wrap) {
+  switch (wrap) {
+    case TextureWrap::ClampToEdge: return std::clamp(i, 0, n - 1);
+    case TextureWrap::Repeat: return ((i % n) + n) % n;
+    case TextureWrap::MirroredRepeat: {
+      const int period = 2 * n;
+      int m = ((i % period) + period) % period;
+      return m < n ? m : period - 1 - m;
+    }
+  }
+  return 0;
+}
+}  // namespace
+
+glm::vec4 Texture::texel(int x, int y) const {
+  x = wrapIndex(x, size_.x, settings_.wrapS);
+  y = wrapIndex(y, size_.y, settings_.wrapT);
+  const std::uint8_t* d = pixels_.data() + (static_cast<std::size_t>(y) * size_.x + x) * 4;
+  return glm::vec4(d[0], d[1], d[2], d[3]) / 255.0f;
+}
+
+glm::vec4 Texture::Sample(glm::vec2 uv) const {
+  if (pixels_.empty()) return glm::vec4(0.0f);
+  const float fx = uv.x * static_cast<float>(size_.x) - 0.5f;
+  const float fy = uv.y * static_cast<float>(size_.y) - 0.5f;
+  if (settings_.magFilter == TextureFilter::Nearest)
+    return texel(static_cast<int>(std::floor(fx + 0.5f)), static_cast<int>(std::floor(fy + 0.5f)));
+  const int x0 = static_cast<int>(std::floor(fx));
+  const int y0 = static_cast<int>(std::floor(fy));
+  const float tx = fx - static_cast<float>(x0);
+  const float ty = fy - static_cast<float>(y0);
+  const glm::vec4 top = texel(x0, y0) * (1 - tx) + texel(x0 + 1, y0) * tx;
+  const glm::vec4 bottom = texel(x0, y0 + 1) * (1 - tx) + texel(x0 + 1, y0 + 1) * tx;
+  return top * (1 - ty) + bottom * ty;
+}
+
+bool Texture::ChangeTextureBuffer(const TextureStream& stream) {
+  if (!created_ || settings_.usage != TextureUsage::Writable || stream.size() != size_) return false;
+  pixels_ = stream.pixels();
+  return true;
+}
+
+}  // namespace platform

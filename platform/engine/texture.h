@@ -1,0 +1,105 @@
+#pragma once
+// Textures of the engine. A texture object starts empty; a descriptor (an image file, or a pixel
+// stream for a writable texture) is pushed onto it, then CreateResource decodes and keeps its size
+// and, where kept, its pixels. An image that cannot be read leaves the texture uncreated, size 0x0.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/engine/png_image.h"
+
+namespace platform {
+
+enum class TextureUsage { Static, Writable };
+enum class PixelFormat { Auto, RGBA8 };
+enum class TextureWrap { Repeat, ClampToEdge, MirroredRepeat };
+enum class TextureFilter { Nearest, Linear, LinearMipmapLinear };
+
+struct TextureSettings {
+  TextureUsage usage = TextureUsage::Static;
+  PixelFormat format = PixelFormat::Auto;
+  int levels = 1;
+  bool mipmap = false;
+  TextureWrap wrapS = TextureWrap::ClampToEdge;
+  TextureWrap wrapT = TextureWrap::ClampToEdge;
+  TextureFilter minFilter = TextureFilter::Linear;
+  TextureFilter magFilter = TextureFilter::Linear;
+  // Keep the decoded pixels readable after creation.
+  bool keepPixels = true;
+};
+
+// Pixels written by the scripts, 8-bit RGBA, (0, 0) the top-left pixel.
+class TextureStream {
+ public:
+  TextureStream(glm::ivec2 size, PixelFormat format = PixelFormat::RGBA8);
+
+  glm::ivec2 size() const { return size_; }
+  PixelFormat format() const { return format_; }
+  // A pixel outside the stream throws std::out_of_range.
+  void SetStreamData(glm::ivec2 pixel, const glm::u8vec4& rgba);
+  glm::u8vec4 GetStreamData(glm::ivec2 pixel) const;
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+ private:
+  glm::ivec2 size_;
+  PixelFormat format_;
+  std::vector<std::uint8_t> pixels_;
+};
+
+struct TextureFileDescriptor {
+  std::string path;
+  TextureSettings settings;
+};
+struct TextureStreamDescriptor {
+  std::shared_ptr<TextureStream> stream;
+  TextureSettings settings;
+};
+using TextureDescriptor = std::variant<TextureFileDescriptor, TextureStreamDescriptor>;
+
+class Texture {
+ public:
+  static std::shared_ptr<Texture> create() { return std::shared_ptr<Texture>(new Texture()); }
+
+  // The descriptor that the next CreateResource uses (a later push replaces an earlier one).
+  void PushMetadata(TextureDescriptor descriptor) { pending_ = std::move(descriptor); }
+  // Reads the file (through the engine's resource paths) or takes the stream. False, with the
+  // texture left uncreated, when nothing was pushed or the image cannot be read.
+  bool CreateResource();
+
+  bool isCreated() const { return created_; }
+  // The size in pixels; (0, 0) until created.
+  glm::ivec2 GetSize() const { return size_; }
+  // The file it was made from, when made from one.
+  const std::optional<std::string>& sourceFile() const { return file_; }
+  const TextureSettings& settings() const { return settings_; }
+  bool hasPixels() const { return !pixels_.empty(); }
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  // A kept pixel; out of range or not kept throws std::out_of_range.
+  glm::u8vec4 pixel(glm::ivec2 p) const;
+  // Filtered lookup at texture coordinates (0, 0) top-left to (1, 1) bottom-right, by the wrap and
+  // magnification settings; channels 0..1. A texture without kept pixels gives (0, 0, 0, 0).
+  glm::vec4 Sample(glm::vec2 uv) const;
+
+  // Replaces a writable texture's pixels from a stream of the same size; false (nothing changed)
+  // for any other texture or size.
+  bool ChangeTextureBuffer(const TextureStream& stream);
+
+ private:
+  Texture() = default;
+  glm::vec4 texel(int x, int y) const;
+
+  std::optional<TextureDescriptor> pending_;
+  bool created_ = false;
+  glm::ivec2 size_{0, 0};
+  std::optional<std::string> file_;
+  TextureSettings settings_;
+  std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace platform

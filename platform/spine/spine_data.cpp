@@ -1,0 +1,182 @@
+#include "platform/spine/spine_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/file_system.h"
+
+namespace platform::spine {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r");
+  return s.substr(first, last - first + 1);
+}
+
+// The largest numeric "time" anywhere below `j`; key frames without one stand at 0.
+double largestTime(const nlohmann::ordered_json& j) {
+  double best = 0;
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "time" && it->is_number()) {
+        const double t = it->get<double>();
+        if (std::isfinite(t)) best = std::max(best, t);
+      } else {
+        best = std::max(best, largestTime(*it));
+      }
+    }
+  } else if (j.is_array()) {
+    for (const auto& e : j) best = std::max(best, largestTime(e));
+  }
+  return best;
+}
+
+// Names from an array of objects with a "name"; false (with `error`) on a bad element or a repeat.
+bool namesOf(const nlohmann::ordered_json& list, const char* what, std::vector<std::string>& out, std::string& error) {
+  std::set<std::string> seen;
+  for (const auto& e : list) {
+    if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) {
+      error = std::string(what) + " without a name";
+      return false;
+    }
+    std::string name = e["name"].get<std::string>();
+    if (!seen.insert(name).second) {
+      error = std::string("repeated ") + what + " " + name;
+      return false;
+    }
+    out.push_back(std::move(name));
+  }
+  return true;
+}
+
+}  // namespace
+
+const AtlasRegion* Atlas::findRegion(std::string_view name) const {
+  for (const auto& page : pages)
+    for (const auto& region : page.regions)
+      if (region.name == name) return &region;
+  return nullptr;
+}
+
+std::optional<double> SkeletonData::animationLength(std::string_view name) const {
+  auto it = animations.find(std::string(name));
+  if (it == animations.end()) return std::nullopt;
+  return it->second;
+}
+
+bool SkeletonData::hasSkin(std::string_view name) const {
+  return std::find(skins.begin(), skins.end(), name) != skins.end();
+}
+
+const Bone* SkeletonData::findBone(std::string_view name) const {
+  for (const auto& bone : bones)
+    if (bone.name == name) return &bone;
+  return nullptr;
+}
+
+std::string folderOf(std::string_view path) {
+  const auto slash = path.rfind('/');
+  if (slash != std::string_view::npos) return std::string(path.substr(0, slash));
+  const auto colon = path.find(':');
+  return colon == std::string_view::npos ? std::string() : std::string(path.substr(0, colon + 1));
+}
+
+std::optional<Atlas> parseAtlas(std::string_view text, std::string_view atlasPath, std::string& error) {
+  Atlas atlas;
+  const std::string folder = folderOf(atlasPath);
+  bool expectPage = true;
+  size_t lineNo = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    auto end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = trim(text.substr(pos, end - pos));
+    pos = end + 1;
+    ++lineNo;
+    if (line.empty()) {
+      expectPage = true;
+      continue;
+    }
+    const auto colon = line.find(':');
+    if (expectPage) {
+      if (colon != std::string_view::npos) {
+        error = "line " + std::to_string(lineNo) + ": page image name expected";
+        return std::nullopt;
+      }
+      AtlasPage page;
+      page.name = std::string(line);
+      page.path = FileSystem::joinPath(folder, line);
+      atlas.pages.push_back(std::move(page));
+      expectPage = false;
+      continue;
+    }
+    AtlasPage& page = atlas.pages.back();
+    if (colon == std::string_view::npos) {
+      page.regions.push_back({std::string(line), {}});
+      continue;
+    }
+    const std::string key(trim(line.substr(0, colon)));
+    const std::string value(trim(line.substr(colon + 1)));
+    if (key.empty()) {
+      error = "line " + std::to_string(lineNo) + ": property without a key";
+      return std::nullopt;
+    }
+    (page.regions.empty() ? page.properties : page.regions.back().properties)[key] = value;
+  }
+  if (atlas.pages.empty()) {
+    error = "no page";
+    return std::nullopt;
+  }
+  return atlas;
+}
+
+std::optional<SkeletonData> parseSkeleton(std::string_view json, std::string& error) {
+  error.clear();
+  const auto root = nlohmann::ordered_json::parse(json, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) {
+    error = "not a JSON object";
+    return std::nullopt;
+  }
+  SkeletonData data;
+  if (root.contains("animations")) {
+    const auto& animations = root["animations"];
+    if (!animations.is_object()) {
+      error = "\"animations\" is not an object";
+      return std::nullopt;
+    }
+    for (auto it = animations.begin(); it != animations.end(); ++it) {
+      if (!it->is_object()) {
+        error = "animation " + it.key() + " is not an object";
+        return std::nullopt;
+      }
+      data.animations[it.key()] = largestTime(*it);
+    }
+  }
+  if (root.contains("skins")) {
+    const auto& skins = root["skins"];
+    if (skins.is_object()) {
+      for (auto it = skins.begin(); it != skins.end(); ++it) data.skins.push_back(it.key());
+    } else if (!skins.is_array() || !namesOf(skins, "skin", data.skins, error)) {
+      if (error.empty()) error = "\"skins\" is neither an object nor an array";
+      return std::nullopt;
+    }
+  }
+  if (root.contains("bones")) {
+    const auto& bones = root["bones"];
+    std::vector<std::string> names;
+    if (!bones.is_array() || !namesOf(bones, "bone", names, error)) {
+      if (error.empty()) error = "\"bones\" is not an array";
+      return std::nullopt;
+    }
+    for (size_t i = 0; i < names.size(); ++i) data.bones.push_back({names[i], static_cast<int>(i)});
+  }
+  return data;
+}
+
+}  // namespace platform::spine

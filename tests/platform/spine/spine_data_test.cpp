@@ -1,0 +1,78 @@
+#include "platform/spine/spine_data.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::spine::parseAtlas;
+using platform::spine::parseSkeleton;
+
+TEST(SpineData, SkinsInBothLayoutsAndTimesAtAnyDepth) {
+  std::string error;
+  auto data = parseSkeleton(R"({
+    "skins": {"zebra": {}, "default": {}},
+    "animations": {"a": {"slots": {"s": {"color": [{"time": 0.2}, {"time": 1.5, "curve": "stepped"}]}},
+                         "events": [{"time": 0.4}]},
+                   "b": {"bones": {"x": {"rotate": [{"angle": 3}]}}},
+                   "c": {"deep": [[{"time": 3.5}], {"time": "7"}]}}
+  })", error);
+  ASSERT_TRUE(data) << error;
+  EXPECT_EQ(data->skins, (std::vector<std::string>{"zebra", "default"}));  // file order
+  EXPECT_DOUBLE_EQ(*data->animationLength("a"), 1.5);
+  EXPECT_DOUBLE_EQ(*data->animationLength("b"), 0.0);  // key frames without a time stand at 0
+  EXPECT_DOUBLE_EQ(*data->animationLength("c"), 3.5);  // a time that is not a number is no time
+  EXPECT_FALSE(data->animationLength("d"));
+  EXPECT_TRUE(data->bones.empty());
+
+  data = parseSkeleton(R"({"skins": [{"name": "default"}, {"name": "gold"}], "bones": [{"name": "r"}]})", error);
+  ASSERT_TRUE(data) << error;
+  EXPECT_TRUE(data->hasSkin("gold"));
+  EXPECT_FALSE(data->hasSkin("red"));
+  EXPECT_TRUE(data->animations.empty());
+}
+
+TEST(SpineData, BadSkeletons) {
+  const struct {
+    const char* json;
+    const char* error;
+  } cases[] = {
+      {"", "not a JSON object"},
+      {"[1, 2]", "not a JSON object"},
+      {R"({"animations": []})", "\"animations\" is not an object"},
+      {R"({"animations": {"a": 3}})", "animation a is not an object"},
+      {R"({"skins": 3})", "\"skins\" is neither an object nor an array"},
+      {R"({"skins": [{"attachments": {}}]})", "skin without a name"},
+      {R"({"skins": [{"name": "a"}, {"name": "a"}]})", "repeated skin a"},
+      {R"({"bones": {"root": {}}})", "\"bones\" is not an array"},
+      {R"({"bones": [{"name": 5}]})", "bone without a name"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(parseSkeleton(c.json, error)) << c.json;
+    EXPECT_EQ(error, c.error) << c.json;
+  }
+}
+
+TEST(SpineData, AtlasPagesRegionsAndPaths) {
+  std::string error;
+  auto atlas = parseAtlas("a.png\r\nsize: 8,8\r\none\r\n  xy: 1, 2\r\ntwo\r\n\r\nsub/b.png\nfilter: Linear\nthree\n",
+                          "docs:Image/Track/track.atlas", error);
+  ASSERT_TRUE(atlas) << error;
+  ASSERT_EQ(atlas->pages.size(), 2u);
+  EXPECT_EQ(atlas->pages[0].path, "docs:Image/Track/a.png");
+  EXPECT_EQ(atlas->pages[0].properties.at("size"), "8,8");
+  ASSERT_EQ(atlas->pages[0].regions.size(), 2u);
+  EXPECT_EQ(atlas->pages[0].regions[0].properties.at("xy"), "1, 2");
+  EXPECT_TRUE(atlas->pages[0].regions[1].properties.empty());
+  EXPECT_EQ(atlas->pages[1].path, "docs:Image/Track/sub/b.png");
+  EXPECT_NE(atlas->findRegion("three"), nullptr);
+  EXPECT_EQ(atlas->findRegion("four"), nullptr);
+  EXPECT_EQ(platform::spine::folderOf("docs:a.atlas"), "docs:");
+
+  EXPECT_FALSE(parseAtlas("size: 4,4\n", "docs:x.atlas", error));
+  EXPECT_EQ(error, "line 1: page image name expected");
+  EXPECT_FALSE(parseAtlas("a.png\n: 3\n", "docs:x.atlas", error));
+  EXPECT_EQ(error, "line 2: property without a key");
+}
+
+}  // namespace
