@@ -3,6 +3,9 @@
 // walking down, and at most one flock of chicks of both sides locked in one push. Every event goes out
 // through a callback slot; the server's chick lists correct the track (refreshTrackChickenInfo).
 // Positions are track units on this client's axis: 0 the own baseline, 18.5 the opponent's.
+// Callbacks run at once, inside the call that raises them; an empty slot keeps its event silent. The
+// query slots (real id, player type, side A) are asked only while a server list is read, before the
+// track changes.
 #include <cstdint>
 #include <functional>
 #include <map>

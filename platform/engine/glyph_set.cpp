@@ -61,6 +61,26 @@ std::u32string decodeUtf8(const std::string& s) {
 
 }  // namespace
 
+std::shared_ptr<Texture> GlyphTexture::texture() const {
+  if (engineTexture_ && uploaded_ == revision_) return engineTexture_;
+  if (!stream_) stream_ = std::make_shared<TextureStream>(glm::ivec2(kSize, kSize));
+  for (const auto& r : dirty_)
+    for (int y = r.y; y < r.y + r.w; ++y)
+      for (int x = r.x; x < r.x + r.z; ++x) stream_->SetStreamData({x, y}, {255, 255, 255, at(x, y)});
+  dirty_.clear();
+  if (!engineTexture_) {
+    TextureSettings settings;
+    settings.usage = TextureUsage::Writable;
+    engineTexture_ = Texture::create();
+    engineTexture_->PushMetadata(TextureStreamDescriptor{stream_, settings});
+    engineTexture_->CreateResource();
+  } else {
+    engineTexture_->ChangeTextureBuffer(*stream_);
+  }
+  uploaded_ = revision_;
+  return engineTexture_;
+}
+
 std::shared_ptr<GlyphSet> GlyphSet::create(const std::string& fontPath) {
   auto data = readBytes(fontPath);
   if (!data || data->empty()) {
@@ -163,8 +183,10 @@ std::optional<GlyphText> GlyphSet::layout(int id, glm::vec2 size, bool bold, boo
     if (!metrics_.count(key)) {
       Metrics m;
       std::vector<std::uint8_t> bitmap;
-      if (!rasterise(key, m, bitmap)) {
-        m = Metrics{};  // an unrenderable glyph is a blank without advance
+      // Control characters draw nothing and take no room; so does a glyph the font cannot render.
+      const bool control = c < 0x20 || c == 0x7F;
+      if (control || !rasterise(key, m, bitmap)) {
+        m = Metrics{};
         bitmap.clear();
       }
       metrics_[key] = m;
@@ -204,6 +226,7 @@ std::optional<GlyphText> GlyphSet::layout(int id, glm::vec2 size, bool bold, boo
           std::copy_n(bitmap.begin() + static_cast<long>(y) * m.width, m.width,
                       target.pixels_.begin() + static_cast<long>(p.y + y) * GlyphTexture::kSize + p.x);
       placed_[pageIndex][key] = p;
+      target.dirty_.push_back({p.x, p.y, m.width, m.height});
     }
     ++target.revision_;
     return true;

@@ -5,7 +5,7 @@
 //   auto set = currentState().get<GlyphSets>().get("comm:documents/font/main.ttf");  // null: bad font
 //   int id = set->insertString("Hello");
 //   auto text = set->layout(id, {40, 0}, false, false);  // empty: the glyphs did not fit a page
-//   text->glyphs[i] ...; text->texture ...
+//   text->glyphs[i] ...; text->texture->texture()  // the engine texture for a material slot
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,6 +16,8 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+
+#include "platform/engine/texture.h"
 
 namespace platform {
 
@@ -32,8 +34,16 @@ class GlyphTexture {
   // Goes up whenever glyphs are added, so a renderer knows when to upload again.
   std::uint64_t revision() const { return revision_; }
 
+  // The page as an engine texture for a material's texture slot: white, alpha the coverage. Made on
+  // first use; each call after glyphs were added brings it up to date (same object).
+  std::shared_ptr<Texture> texture() const;
+
  private:
   friend class GlyphSet;
+  mutable std::shared_ptr<TextureStream> stream_;
+  mutable std::shared_ptr<Texture> engineTexture_;
+  mutable std::uint64_t uploaded_ = 0;
+  mutable std::vector<glm::ivec4> dirty_;  // x, y, w, h placed since the last upload
   std::vector<std::uint8_t> pixels_ = std::vector<std::uint8_t>(static_cast<size_t>(kSize) * kSize, 0);
   std::uint64_t revision_ = 0;
   // Shelf packing: the current row's top, its height and the next free x.
@@ -47,7 +57,8 @@ class GlyphTexture {
 //  offset.x: from the previous glyph's right edge to this glyph's left edge (negative when they
 //            overlap); for the first glyph, its left edge from the pen's start.
 //  offset.y: the glyph's top above the baseline.
-//  size:     the drawn box; a blank glyph (space) draws nothing and is as wide as its advance, 0 high.
+//  size:     the drawn box; a blank glyph (space) draws nothing and is as wide as its advance, 0 high
+//            (a control character: 0 wide).
 //  texrect:  left u, top v, right u, bottom v in the text's texture (zero for blanks).
 struct Glyph {
   char32_t code = 0;

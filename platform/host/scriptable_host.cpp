@@ -304,7 +304,7 @@ void ScriptableHost::deliver(Pending answer, bool immediate) {
   r.result = answer.result;
   r.cause = answer.cause;
   const size_t index = records_.size() - 1;
-  if (!entry_ || !entry_->hasOperation("onAppTaskFinish")) {
+  if (!entry_ || !entry_->hasOperation("onAppTaskFinish") || (!immediate && loop_ && loop_->stopped())) {
     log(LogLevel::Warning, "answer to task " + std::to_string(answer.opid) + " dropped: no entry takes it");
     return;
   }

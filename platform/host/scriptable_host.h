@@ -58,7 +58,8 @@ class ScriptableHost : public HostLogic {
   explicit ScriptableHost(Engine& engine, HostScenario scenario = {});
 
   // The entry that receives the answers; later answers go through `loop` when given (its script
-  // state current, an error in the entry logged like every engine call).
+  // state current, an error in the entry logged like every engine call, nothing once it stopped).
+  // Without a loop, advance() must run with the entry's script state current.
   void connect(EntryProtocol& entry, RunLoop* loop = nullptr);
 
   HostScenario& scenario() { return scenario_; }

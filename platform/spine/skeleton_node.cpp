@@ -18,8 +18,11 @@ SkeletonNode SkeletonNode::create() { return create(currentEngine().get<Scene>()
 bool SkeletonNode::CreateResource() {
   auto files = spine_->readFiles();
   if (!files) return false;
-  render_->PushMetadata(RenderTextureDescriptor{slots::TEXTURE_DIFFUSE, files->atlas.pages.front().path, {}});
-  render_->PushMetadata(QuadMeshDescriptor{});
+  const RenderDescriptor page(std::in_place_type<RenderTextureDescriptor>, slots::TEXTURE_DIFFUSE,
+                              files->atlas.pages.front().path, TextureSettings{});
+  const RenderDescriptor quad(std::in_place_type<QuadMeshDescriptor>);
+  render_->PushMetadata(page);
+  render_->PushMetadata(quad);
   if (!render_->CreateResource()) {
     if (hasCurrentState())
       currentEngine().log().write(LogLevel::Error, "spine: render resource of " + files->skeletonPath +

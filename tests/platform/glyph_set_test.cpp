@@ -60,6 +60,17 @@ TEST(GlyphSet, MetricsAreRealAndTheAtlasHoldsTheGlyph) {
     for (int x = int(a.texrect.x * n); x < int(a.texrect.z * n); ++x) inked += t.texture->at(x, y) > 128;
   EXPECT_GT(inked, 50);
 
+  // The engine texture of the page carries the coverage as alpha, and follows later glyphs.
+  auto tex = t.texture->texture();
+  ASSERT_TRUE(tex && tex->isCreated());
+  EXPECT_EQ(tex->GetSize(), glm::ivec2(t.texture->width(), t.texture->height()));
+  const glm::ivec2 mid(int((a.texrect.x + a.texrect.z) / 2 * n), int((a.texrect.y + a.texrect.w) / 2 * n));
+  EXPECT_EQ(tex->pixel(mid), glm::u8vec4(255, 255, 255, t.texture->at(mid.x, mid.y)));
+  auto z = lay(*set, "Z");
+  EXPECT_EQ(z.texture->texture(), tex);
+  const glm::ivec2 zPixel(int((z.glyphs[0].texrect.x) * n) + 1, int(z.glyphs[0].texrect.y * n));
+  EXPECT_GT(tex->pixel(zPixel).a, 128);  // the bar of the Z
+
   // Bigger size, bigger glyph; a cached glyph keeps its rectangle.
   auto big = lay(*set, "A", 200);
   EXPECT_GT(big.glyphs[0].size.y, 4 * a.size.y);
@@ -86,6 +97,10 @@ TEST(GlyphSet, MoreCharactersWiderAndSpacesAreBlankWithAnAdvance) {
   // The space moves the next glyph on by its advance.
   EXPECT_GT(lineWidth(spaced), w2 + space.size.x - 1);
   EXPECT_EQ(lay(*set, "é").glyphs.size(), 1u);  // UTF-8 is decoded
+  auto tab = lay(*set, "H\tH").glyphs[1];  // control characters draw nothing and take no room
+  EXPECT_TRUE(tab.blank);
+  EXPECT_EQ(tab.size, glm::vec2(0));
+  EXPECT_NEAR(lineWidth(lay(*set, "H\tH")), w2, 0.01f);
 }
 
 TEST(GlyphSet, StringIdsSizesAndBadInput) {

@@ -96,6 +96,13 @@ class TrackFixture {
     return *c;
   }
 
+  // The flock list and the twelve flock values.
+  std::string flockState() const {
+    const std::string all = state();
+    const size_t loose = all.find("self:"), values = all.find("| ");
+    return all.substr(0, loose) + all.substr(values);
+  }
+
   // Everything the track holds, for comparing a whole state.
   std::string state() const {
     std::ostringstream out;

@@ -116,7 +116,7 @@ TEST(TrackReconciliation, LocalFlockStaysWhileCrossingForThePushingSide) {
     // Own side pushes; the opponent's rear is already at 18.6, over its baseline.
     f.setUp(json::array({own(1, XL, 1.8, 17.0, 1, 1), opp(1, S, 1.8, 17.6, 1, 1), own(2, S, 1, 3)}));
     ASSERT_DOUBLE_EQ(f.track.flockEnemyFootPos, 18.6);
-    const std::string before = f.state();
+    const std::string before = f.flockState();
     const json placed = json::array({own(1, XL, 1.8, 16.0, 1, 1), opp(1, S, 1.8, 16.0, 1, 1), own(2, S, 1, 3.1),
                                      own(4, S, 2, 0.0)});
     ASSERT_TRUE(f.track.refreshTrackChickenInfo(placed, c.playerType, 4));
@@ -124,7 +124,7 @@ TEST(TrackReconciliation, LocalFlockStaysWhileCrossingForThePushingSide) {
       EXPECT_EQ(f.events, Events{}) << c.playerType;  // chick 4 is the one just placed: no refresh
       EXPECT_DOUBLE_EQ(f.chick(1).headPos, 17.0);
       EXPECT_DOUBLE_EQ(f.track.flockEnemyFootPos, 18.6);
-      EXPECT_EQ(before.substr(0, before.find("self:")), f.state().substr(0, f.state().find("self:")));
+      EXPECT_EQ(f.flockState(), before);
     } else {
       EXPECT_EQ(f.events, (Events{"refresh 1 1 1", "refresh 1001 1 1"})) << c.playerType;
       EXPECT_DOUBLE_EQ(f.chick(1).headPos, 16.0);
@@ -139,9 +139,9 @@ TEST(TrackReconciliation, LocalFlockStaysWhileTheOpponentCrossesForAnOpponentPla
   TrackFixture f;
   f.setUp(json::array({own(1, S, 1.8, 0.9, 1, 0), opp(1, XL, 1.8, 0.9, 1, 0)}));
   f.track.flockSelfFootPos = 0;  // the own rear is on the own baseline
-  const std::string before = f.state();
+  const std::string before = f.flockState();
   ASSERT_TRUE(f.track.refreshTrackChickenInfo(json::array({opp(5, S, 1, 18.0)}), ENEMY, 1005));
-  EXPECT_EQ(before.substr(0, before.find("self:")), f.state().substr(0, f.state().find("self:")));
+  EXPECT_EQ(f.flockState(), before);
   EXPECT_EQ(ids(f.track.getEnemyChickenList()), (std::vector<std::string>{"1005"}));
   EXPECT_TRUE(f.events.empty());  // nothing hidden and no score pull while the flock stays
 }

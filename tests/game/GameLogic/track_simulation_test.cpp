@@ -195,6 +195,20 @@ TEST(TrackSimulation, PushedBackAndPushingChicksLeaveTheFlock) {
   }
 }
 
+TEST(TrackSimulation, FlockWalkRemovesWithoutSkippingOrRepeating) {
+  TrackFixture f;
+  f.setUp(json::array({own(1, XL, 1.9, 12, 1, 1), opp(1, S, 1.9, 17.95, 1, 1), opp(2, S, 1.9, 17.9, 1, 1),
+                       opp(3, S, 1.9, 14, 1, 1), own(2, XL, 1.9, 9.5, 1, 1)}));
+  f.track.update(0.1);
+  EXPECT_EQ(f.events, (Events{"reach 1001", "reach 1002"}));
+  EXPECT_EQ(ids(f.track.getFlockChickenList()), (std::vector<std::string>{"1", "2", "1003"}));
+  EXPECT_DOUBLE_EQ(f.chick(1).headPos, 12.19);
+  EXPECT_DOUBLE_EQ(f.chick(2).headPos, 9.69);
+  EXPECT_DOUBLE_EQ(f.chick(1003).headPos, 14.19);
+  EXPECT_EQ(f.track.flockEnemyCount, 3);  // counts and weights only grow while the flock lasts
+  EXPECT_EQ(f.track.flockEnemyWeight, 30);
+}
+
 TEST(TrackSimulation, LooseWalkRemovesWithoutSkippingOrRepeating) {
   TrackFixture f;
   f.setUp(json::array({own(1, S, 1, 5), own(2, S, 1, 19.45), own(3, M, 1, 19.95), own(4, S, 0, 30),

@@ -1,0 +1,167 @@
+#include "platform/engine/render.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/material.h"
+#include "platform/engine/texture.h"
+#include "tests/support/resources.h"
+
+namespace {
+
+using platform::RenderComponent;
+
+std::shared_ptr<platform::VertexStream> points(std::initializer_list<glm::vec4> ps) {
+  auto s = platform::VertexStream::create();
+  s->SetVertexType(platform::slots::ATTRIBUTE_POSITION, platform::DataType::Float32, platform::DataType::HalfFloat16, 4);
+  for (const auto& p : ps) s->PushVertexData(0, p);
+  return s;
+}
+
+platform::MeshStreamDescriptor mesh(std::shared_ptr<platform::VertexStream> v) {
+  platform::MeshStreamDescriptor m;
+  m.mode = platform::RenderMode::Points;
+  m.vertices = std::move(v);
+  return m;
+}
+
+TEST(RenderComponent, CreationAnswersFalseWhenAReferencedFileIsMissing) {
+  testsupport::ResourceWorld w;
+  w.writeFile("comm:m/a.material");
+  w.writePng("docs:img/a.png", 2, 2, {255, 0, 0, 255});
+  struct Case {
+    const char* what;
+    std::vector<platform::RenderDescriptor> descriptors;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"all there", {platform::RenderTextureDescriptor{0, "docs:img/a.png", {}}, platform::MaterialDescriptor{"comm:m/a.material"}, platform::QuadMeshDescriptor{}}, true},
+      {"material missing", {platform::MaterialDescriptor{"comm:m/none.material"}, platform::QuadMeshDescriptor{}}, false},
+      {"texture missing", {platform::RenderTextureDescriptor{0, "docs:img/none.png", {}}, platform::MaterialDescriptor{"comm:m/a.material"}, platform::QuadMeshDescriptor{}}, false},
+      {"mesh file missing", {platform::MaterialDescriptor{"comm:m/a.material"}, platform::MeshFileDescriptor{platform::MemoryUsage::Static, "docs:none.mesh"}}, false},
+      {"no mesh", {platform::MaterialDescriptor{"comm:m/a.material"}}, false},
+      {"path leaving its folder", {platform::MaterialDescriptor{"comm:../docs/m/a.material"}, platform::QuadMeshDescriptor{}}, false},
+  };
+  for (const Case& c : cases) {
+    auto r = RenderComponent::create();
+    for (const auto& d : c.descriptors) r->PushMetadata(d);
+    EXPECT_EQ(r->CreateResource(), c.ok) << c.what;
+    EXPECT_EQ(r->resource() != nullptr, c.ok) << c.what;
+    EXPECT_TRUE(r->queuedDescriptors().empty()) << c.what;
+  }
+}
+
+TEST(RenderComponent, ResourceKeepsTexturesStreamsAndTheBoxItWasMadeWith) {
+  testsupport::ResourceWorld w;
+  w.writeFile("comm:m/a.material");
+  w.writePng("docs:img/a.png", 3, 5, {1, 2, 3, 4});
+  auto r = RenderComponent::create();
+  r->PushMetadata(platform::RenderTextureDescriptor{platform::slots::TEXTURE_BUMP, "docs:img/a.png", {}});
+  r->PushMetadata(platform::MaterialDescriptor{"comm:m/a.material"});
+  auto v = points({{-1, -3, -2, 1}, {1, 3, 2, 1}});
+  r->PushMetadata(mesh(v));
+  ASSERT_TRUE(r->CreateResource());
+  EXPECT_EQ(r->GetVertexStream(), v);
+  EXPECT_EQ(r->GetIndexStream(), nullptr);
+  EXPECT_EQ(r->GetResourceBindBox(), platform::AABB({-1, -3, -2}, {1, 3, 2}));
+  ASSERT_TRUE(r->resource()->textures.count(platform::slots::TEXTURE_BUMP));
+  EXPECT_EQ(r->resource()->textures.at(platform::slots::TEXTURE_BUMP)->GetSize(), glm::ivec2(3, 5));
+  // An explicit box wins over the resource's; the resource's stays readable.
+  r->SetBindBox(platform::AABB({1, 1, -5}, {1, 1, -5}));
+  EXPECT_EQ(r->GetBindBox().min.z, -5.0f);
+  EXPECT_EQ(r->GetResourceBindBox().max.y, 3.0f);
+}
+
+TEST(RenderComponent, QuadOptionsShapeTheBuiltInQuad) {
+  auto flat = platform::makeQuadVertices(false, true);
+  auto flipped = platform::makeQuadVertices(true, false);
+  auto plain = platform::makeQuadVertices(false, false);
+  ASSERT_EQ(plain->vertexCount(), 4u);
+  EXPECT_EQ(plain->GetVertexData(0, 0), glm::vec4(-0.5f, 0.5f, 0, 0));  // three components kept
+  EXPECT_EQ(flat->GetVertexData(0, 0), glm::vec4(-0.5f, 0.0f, -0.5f, 0));
+  EXPECT_EQ(plain->GetVertexData(1, 0), glm::vec4(0, 0, 0, 0));
+  EXPECT_EQ(flipped->GetVertexData(1, 0), glm::vec4(0, 1, 0, 0));
+  EXPECT_EQ(platform::makeQuadIndices()->indices(), (std::vector<std::uint32_t>{0, 1, 2, 2, 1, 3}));
+}
+
+TEST(RenderComponent, UploadTakesOnlyTheRefreshInterval) {
+  testsupport::ResourceWorld w;
+  w.writeFile("comm:m/a.material");
+  auto v = points({{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}});
+  auto r = RenderComponent::create();
+  r->PushMetadata(platform::MaterialDescriptor{"comm:m/a.material"});
+  r->PushMetadata(mesh(v));
+  ASSERT_TRUE(r->CreateResource());
+  v->ChangeVertexDataWithAttributeFast(0, 0, {1, 1, 0, 1});
+  v->ChangeVertexDataWithAttributeFast(0, 2, {2, 2, 0, 1});
+  v->SetReflushInterval(0, 0);
+  ASSERT_TRUE(r->ChangeVertexBuffer(v));
+  EXPECT_EQ(r->drawnVertex(0, 0), glm::vec4(1, 1, 0, 1));
+  EXPECT_EQ(r->drawnVertex(0, 2), glm::vec4(0.0f));  // changed in the stream, not uploaded
+  EXPECT_EQ(r->uploadedVertices(), 1u);
+}
+
+TEST(RenderComponent, PropertiesAreCountedAndParametersKept) {
+  auto r = RenderComponent::create();
+  EXPECT_TRUE(r->HasRenderProperty(platform::RenderProperty::Show));
+  EXPECT_TRUE(r->HasRenderProperty(platform::RenderProperty::Cull));
+  r->EraseRenderProperty(platform::RenderProperty::Cull);
+  r->EraseRenderProperty(platform::RenderProperty::Cull);
+  r->SetRenderProperty(platform::RenderProperty::Show);
+  EXPECT_EQ(r->propertyErases(platform::RenderProperty::Cull), 2);
+  EXPECT_EQ(r->propertySets(platform::RenderProperty::Show), 1);
+  EXPECT_FALSE(r->HasRenderProperty(platform::RenderProperty::Cull));
+  r->SetParameter(7, glm::vec4(1, 2, 3, 4));
+  ASSERT_NE(r->GetParameter(7), nullptr);
+  EXPECT_EQ(std::get<glm::vec4>(*r->GetParameter(7)), glm::vec4(1, 2, 3, 4));
+  EXPECT_EQ(r->GetParameter(8), nullptr);
+}
+
+TEST(Texture, DecodesPngFilesAndWritableStreams) {
+  testsupport::ResourceWorld w;
+  w.writePng("docs:a.png", 92, 46, {10, 20, 30, 255});
+  w.writeFile("docs:bad.png", "not a png");
+  auto t = platform::Texture::create();
+  t->PushMetadata(platform::TextureFileDescriptor{"docs:a.png", {}});
+  ASSERT_TRUE(t->CreateResource());
+  EXPECT_EQ(t->GetSize(), glm::ivec2(92, 46));
+  EXPECT_EQ(t->pixel({91, 45}), glm::u8vec4(10, 20, 30, 255));
+  for (const char* path : {"docs:bad.png", "docs:none.png"}) {
+    auto bad = platform::Texture::create();
+    bad->PushMetadata(platform::TextureFileDescriptor{path, {}});
+    EXPECT_FALSE(bad->CreateResource()) << path;
+    EXPECT_EQ(bad->GetSize(), glm::ivec2(0, 0)) << path;
+  }
+
+  auto stream = std::make_shared<platform::TextureStream>(glm::ivec2(2, 1));
+  stream->SetStreamData({1, 0}, {255, 255, 255, 255});
+  platform::TextureSettings writable;
+  writable.usage = platform::TextureUsage::Writable;
+  auto s = platform::Texture::create();
+  s->PushMetadata(platform::TextureStreamDescriptor{stream, writable});
+  ASSERT_TRUE(s->CreateResource());
+  // Linear filtering halfway between a black and a white pixel.
+  EXPECT_NEAR(s->Sample({0.5f, 0.5f}).r, 0.5f, 1e-6);
+  EXPECT_EQ(s->Sample({0.0f, 0.5f}).r, 0.0f);  // clamped at the edge
+  platform::TextureStream other(glm::ivec2(2, 1));
+  other.SetStreamData({0, 0}, {255, 0, 0, 255});
+  EXPECT_TRUE(s->ChangeTextureBuffer(other));
+  EXPECT_EQ(s->pixel({0, 0}), glm::u8vec4(255, 0, 0, 255));
+  EXPECT_FALSE(t->ChangeTextureBuffer(other));  // a static texture is not writable
+}
+
+TEST(MaterialSystem, SameNameSameSlotBesideTheBuiltIns) {
+  platform::MaterialSystem m;
+  const auto a = m.RegisterParameterSlot("POINT_COLOR");
+  EXPECT_EQ(m.RegisterParameterSlot("POINT_COLOR"), a);
+  EXPECT_NE(m.RegisterParameterSlot("UNIFORM_COEF"), a);
+  EXPECT_EQ(m.findParameterSlot("POINT_COLOR"), a);
+  EXPECT_EQ(m.findParameterSlot("TEXTURE_DIFFUSE"), platform::slots::TEXTURE_DIFFUSE);
+  EXPECT_EQ(m.RegisterParameterSlot("TEXTURE_DIFFUSE"), platform::slots::TEXTURE_DIFFUSE);
+  EXPECT_FALSE(m.findParameterSlot("NOT_REGISTERED"));
+  const auto r = m.RegisterVertexAttributeSlot("ATTRIBUTE_RADIUS");
+  EXPECT_EQ(m.RegisterVertexAttributeSlot("ATTRIBUTE_RADIUS"), r);
+  EXPECT_NE(r, platform::slots::ATTRIBUTE_POSITION);
+  EXPECT_EQ(m.registrations("ATTRIBUTE_RADIUS"), 2);
+}
+
+}  // namespace
