@@ -1,0 +1,15 @@
+#include "game/Bean/WaitChickenInfo.h"
+
+void WaitChickenInfo::addWaitChicken(int64_t number, const ChickenInfo& chick) {
+  waitChickenList.insert_or_assign(number, chick);
+}
+
+void WaitChickenInfo::removeFirstWaitChicken() {
+  waitChickenList.erase(firstChickenId);
+  ++firstChickenId;
+}
+
+const ChickenInfo* WaitChickenInfo::entry(int64_t number) const {
+  auto it = waitChickenList.find(number);
+  return it == waitChickenList.end() ? nullptr : &it->second;
+}
