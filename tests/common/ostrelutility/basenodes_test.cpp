@@ -6,6 +6,7 @@
 #include "common/ostrelutility/ostrelnode/ostrelnode.h"
 #include "common/ostrelutility/ostrelnode/quadnode.h"
 #include "common/ostrelutility/ostrelnode/rendernode.h"
+#include "platform/engine/render_target.h"
 #include "tests/support/resources.h"
 
 namespace {
@@ -74,7 +75,11 @@ TEST_F(BaseNodes, ParametersAreSetOnlyWithAValue) {
   n.SetParameter(5, glm::vec4(1));
   n.SetParameter(5, std::nullopt);
   n.SetParameter(5, std::shared_ptr<platform::Texture>());
+  n.SetParameter(5, std::shared_ptr<platform::RenderTargetTexture>());
   EXPECT_EQ(n.render->parameterSets(5), 1);
+  auto layer = std::make_shared<platform::RenderTargetTexture>("E", glm::ivec2(4, 4));
+  n.SetParameter(platform::slots::TEXTURE_DIFFUSE, layer);
+  EXPECT_EQ(std::get<std::shared_ptr<platform::RenderTargetTexture>>(*n.render->GetParameter(0)), layer);
   EXPECT_EQ(std::get<glm::vec4>(*n.render->GetParameter(5)), glm::vec4(1));
 }
 
