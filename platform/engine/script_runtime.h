@@ -14,10 +14,15 @@ class ScriptRuntime {
   void FlushJit() { ++flushes_; }
   int jitFlushes() const { return flushes_; }
 
+  // The runtime's directory separator: a backslash on a Windows build, "/" here.
+  char directorySeparator() const { return dir_separator_; }
+  void setDirectorySeparator(char separator) { dir_separator_ = separator; }
+
  private:
   int collections_ = 0;
   bool jit_enabled_ = true;
   int flushes_ = 0;
+  char dir_separator_ = '/';
 };
 
 }  // namespace platform
