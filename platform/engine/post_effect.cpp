@@ -198,6 +198,7 @@ void PostEffectHost::ProcessCamera(CameraComponent& camera) {
 }
 
 void PostEffectHost::ProcessFrame(const Scene& scene) {
+  clearRecord();
   for (CameraComponent* camera : scene.drawingOrder()) ProcessCamera(*camera);
 }
 

@@ -184,11 +184,14 @@ class PostEffectHost {
   // Runs the camera's enabled, loaded post effects in ascending Queue order. An error raised by a
   // script is logged and the chain goes on with the next script reading what the failed one had.
   void ProcessCamera(CameraComponent& camera);
-  // ProcessCamera for every active camera of the scene, in drawing order.
+  // A new frame: the record restarts, then ProcessCamera for every active camera of the scene, in
+  // drawing order. The run loop calls it after each frame's callbacks.
   void ProcessFrame(const Scene& scene);
   // Resizeview on every loaded post effect still alive; the host's own pictures follow the size.
+  // The run loop calls it when the view size changes.
   void Resizeview(glm::vec2 size);
 
+  // The passes since the last frame began (or clearRecord).
   const std::vector<PostEvent>& events() const { return events_; }
   const std::vector<PostRun>& runs() const { return runs_; }
   void clearRecord() {

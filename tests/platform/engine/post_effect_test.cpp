@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/engine/display.h"
+#include "platform/engine/runloop.h"
 #include "tests/support/resources.h"
 
 namespace {
@@ -204,6 +205,34 @@ TEST_F(PostEffects, ResizeReachesEveryLiveLoadedScript) {
   ASSERT_EQ(script(a).sizes.size(), 1u);
   EXPECT_EQ(script(a).sizes[0], glm::vec2(1080, 1920));
   EXPECT_EQ(*std::get_if<glm::vec2>(script(a).object->GetParameter(200)), glm::vec2(1080, 1920));
+}
+
+struct QuietEntry : platform::EntryProtocol {
+  bool hasOperation(std::string_view) const override { return false; }
+  bool Initialize() override { return true; }
+  void OnResizeView(int, int, int, int) override {}
+  void Abort() override {}
+  void callOperation(std::string_view) override {}
+  void callTouchOperation(std::string_view, const platform::TouchEvent&) override {}
+};
+
+TEST_F(PostEffects, TheRunLoopRunsEffectsEveryFrameAndTellsThemOfNewViewSizes) {
+  platform::CameraComponent& cam = camera();
+  cam.Activate();
+  auto e = load("comm:script/p100");
+  cam.AttachPostEffect(e);
+  QuietEntry entry;
+  platform::RunLoop loop(w.state(), entry);
+  loop.step(0.1);
+  loop.step(0.1);
+  EXPECT_EQ(host().runs().size(), 1u);  // the record holds the last frame
+  loop.resize(720, 1280);               // no change of size
+  EXPECT_TRUE(script(e).sizes.empty());
+  loop.resize(1080, 1920);
+  loop.resize(0, 0);                    // not a view
+  EXPECT_EQ(script(e).sizes, (std::vector<glm::vec2>{{1080, 1920}}));
+  loop.step(0.1);
+  EXPECT_EQ(host().runs()[0].Output->resolution(), glm::ivec2(1080, 1920));  // the screen follows
 }
 
 }  // namespace
