@@ -6,6 +6,7 @@
 
 #include "common/ostrelutility/ostrelnode/errors.h"
 #include "common/ostrelutility/ostrelnode/meshnode.h"
+#include "common/ostrelutility/ostrelnode/ostrelnode.h"
 #include "common/ostrelutility/pbrlighting.h"
 #include "tests/support/resources.h"
 
@@ -53,6 +54,23 @@ class Models : public ::testing::Test {
   platform::ParameterSlot pbr(const char* name) { return pbrlighting().slot(name); }
   testsupport::ResourceWorld w;
 };
+
+TEST_F(Models, TheTableMakesMeshesWithTheSkeletonAfterTheRenderAndModelsWithABindBox) {
+  auto mesh = ostrelnode().MeshNode();
+  ASSERT_EQ(mesh->node->components().size(), 3u);
+  EXPECT_EQ(mesh->node->components()[0], mesh->trans);
+  EXPECT_EQ(mesh->node->components()[1], mesh->render);
+  EXPECT_EQ(mesh->node->components()[2], mesh->skeleton);
+  EXPECT_EQ(mesh->frameCount, 0);
+  auto model = ostrelnode().ModelNode();
+  ASSERT_EQ(model->node->components().size(), 2u);
+  EXPECT_EQ(model->node->components()[1], model->bindbox);
+  EXPECT_FALSE(model->isSkined);
+  EXPECT_TRUE(model->isShow);
+  EXPECT_FALSE(model->keepsource);
+  EXPECT_TRUE(model->nodes.empty());
+  EXPECT_EQ(MaterialType::MT_TRANSPARENT, 1);
+}
 
 TEST_F(Models, AFolderGivesOneChildPerMeshWithItsMaterialTexturesAndBox) {
   ModelNode model;
