@@ -130,6 +130,9 @@ TEST_F(RenderQueues, QueuingOnALayerDrawsItAndShowsItWhenHighest) {
   // Queuing again on a used layer changes nothing shown.
   EXPECT_EQ(q.Queue(3, *c), q.textures[1]);
   EXPECT_EQ(shown(*q.afterrender), q.textures[2]);
+  // Using layers makes nothing new: everything was made by Initialize.
+  EXPECT_EQ(q._cameras.size(), 31u);
+  EXPECT_EQ(w.engine().get<platform::Scene>().nodeCount(), 1u + 31u + 31u + 3u);  // main, cameras, quads, a b c
 }
 
 TEST_F(RenderQueues, LayersOutsideOneToThirtyAreOutOfRangeAndChangeNothing) {
