@@ -228,6 +228,30 @@ TEST_F(AnswersTest, StatusAnswerThatDoesNotFitIsDroppedWhole) {
   EXPECT_EQ(world.log().find("quillmarGameStatusRequest answer dropped").size(), 2u);
 }
 
+TEST_F(AnswersTest, StatusAnswerWithANextNumberBeyondItsWireTypeIsDropped) {
+  start1v1();
+  // "nextChickRank" is a uint32 on the wire: a larger number would run the queue's numbers over.
+  for (const json& rank : {json(9223372036854775807LL), json(4294967296LL)}) {
+    forget();
+    world.log().clear();
+    logic.quillmarGameStatusRequest();
+    answer(statusRequests().back().at("opid"),
+           json{{"playerInfos",
+                 {{{"playerId", 1}, {"nextChickRank", rank}, {"score", 100}, {"myNextChickType", {S, M}}}}}});
+    EXPECT_TRUE(view().empty()) << rank;
+    EXPECT_EQ(logic.waitChickenInfo.getFirstChickenId(), 1) << rank;
+    EXPECT_EQ(world.log().find("quillmarGameStatusRequest answer dropped").size(), 1u) << rank;
+  }
+  // The largest uint32 still fits.
+  forget();
+  logic.quillmarGameStatusRequest();
+  answer(statusRequests().back().at("opid"),
+         json{{"playerInfos",
+               {{{"playerId", 1}, {"nextChickRank", 4294967295LL}, {"score", 100}, {"myNextChickType", {S, M}}}}}});
+  EXPECT_EQ(logic.waitChickenInfo.getFirstChickenId(), 4294967295LL);
+  EXPECT_EQ(logic.waitChickenInfo.getSecondWaitChicken()->getChickenSize(), M);
+}
+
 TEST_F(AnswersTest, EndWithAResultStopsEveryChickAndLaterAnswersAreDropped) {
   start1v1();
   placeFirstChick(1);
@@ -385,6 +409,29 @@ TEST_F(AnswersTest, RefreshOfAChickOutOfItsTrackHidesIt) {
   forget();
   logic.refreshTrackChickenInfo(1, json::array({chickRecord(1, 1, S, 0, 2, 0), own(2, M, 1, 21)}), 0, 0);
   EXPECT_EQ(view(), (Lines{R"({"view":"hideChicken","args":[2]})"}));
+}
+
+TEST_F(AnswersTest, CorrectedHeadChickFightsAndOtherFlockChicksCollide) {
+  start1v1();
+  json list = json::array({own(1, S, 0, 10, 1), own(2, S, 0, 9, 1), opp(1, M, 0, 10, 1, 1)});
+  logic.refreshTrackChickenInfo(1, list, 0, 0);
+  forget();
+  list[0]["headPos"] = 9500;  // both own chicks 0.5 further down
+  list[1]["headPos"] = 8500;
+  logic.refreshTrackChickenInfo(1, list, 0, 0);
+  EXPECT_EQ(trace(), (Lines{R"({"view":"setChickenPosition","args":[1,0.0,2,4,1,9.5]})",
+                            R"({"view":"chickenFight","args":[1,false]})",
+                            R"({"view":"setChickenPosition","args":[2,0.0,2,4,1,8.5]})",
+                            R"({"view":"showChickenCollide","args":[2,false]})"}));
+}
+
+TEST_F(AnswersTest, TapBehindAFlockWhoseOwnRearIsNearTheBaselineIsRefused) {
+  start1v1();
+  // The own S's rear at 0.4, pushed back by an opponent's L.
+  logic.refreshTrackChickenInfo(3, json::array({own(1, S, 1.8, 1.4, 1, 0), opp(1, L, 1.8, 1.4, 1, 0)}), 0, 0);
+  forget();
+  logic.clickTrackCB(3);
+  EXPECT_EQ(trace(), (Lines{R"({"view":"clickTrack","args":[3]})", R"({"view":"forbid","args":[2,3]})"}));
 }
 
 TEST_F(AnswersTest, ListThatTheTrackRefusesLeavesNoSimulation) {
