@@ -166,7 +166,11 @@ TEST_F(GuideTest, FlockOfFiveCrossingShowsTheTrackTextAndTheContinuousSound) {
   forget();
   for (int i = 0; i < 20 && view("showTrackText").empty(); ++i) logic.update(0.25);
   EXPECT_EQ(view("showTrackText"), (Lines{R"({"view":"showTrackText","args":[3]})"}));
-  EXPECT_EQ(host->data.back().code, 1005);
+  // The text first, then the sound, and nothing else of the crossing between them.
+  const Lines events = trace();
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[events.size() - 2], R"({"view":"showTrackText","args":[3]})");
+  EXPECT_EQ(events.back(), "data 1005 ");
 }
 
 }  // namespace
