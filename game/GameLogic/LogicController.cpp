@@ -24,6 +24,8 @@ using GameConstants::PlayerType;
 using Key = ProtoMetalConstants::AgreementKey;
 
 constexpr int kTrackCount = 5;
+// Chick numbers are uint32 on the wire; the queue counts on from them without overflow.
+constexpr int64_t kChickNumMax = std::numeric_limits<uint32_t>::max();
 
 // The answer as a JSON object; nothing for a failed task (the host's affair, not an error) and,
 // logged, for an answer that is not a JSON object.
@@ -381,9 +383,9 @@ void LogicController::placeChickenRequestCB(int64_t requestedChickenId, bool is_
   auto stats = answer->find(Key::CHICK_STATS);
   if (stats == answer->end() || stats->is_null()) return;
   int64_t replenishNum = 0;
-  const Read rep = readWhole(*answer, Key::REP_CHICK_NUM, replenishNum);
+  const Read rep = readWhole(*answer, Key::REP_CHICK_NUM, replenishNum, kChickNumMax);
   if (rep == Read::Bad) {
-    ERROR("placeChickenRequest answer dropped: \"replenishChickNum\" is not a whole number");
+    ERROR("placeChickenRequest answer dropped: \"replenishChickNum\" is not a chick number");
     return;
   }
   // Only the number right after the queue's third chick fits the queue.
@@ -648,7 +650,7 @@ void LogicController::chickenOpponentOperationNotifyCB(bool is_success, const st
   auto stats = push->find(Key::CHICK_STATS);
   if (stats == push->end() || stats->is_null()) return;
   int64_t chickNum = 0;
-  if (!needWhole(name, *push, Key::CHICK_NUM, chickNum)) return;
+  if (!needWhole(name, *push, Key::CHICK_NUM, chickNum, kChickNumMax)) return;
   if (auto last = lastChickenIdMap.find(*placer); last != lastChickenIdMap.end() && chickNum <= last->second) {
     debug_log("chickenOpponentOperationNotify push dropped: chickNum=%s not above %s", chickNum, last->second);
     return;
@@ -726,7 +728,7 @@ void LogicController::quillmarGameStatusRequestCB(bool is_success, const std::op
       }
       PlayerStatus p{};
       if (!needWhole(name, info, Key::PLAYER_ID, p.playerId) || !needWhole(name, info, Key::SCORE, p.score) ||
-          !needWhole(name, info, Key::NEXT_CHICK_RANK, p.nextChickRank))
+          !needWhole(name, info, Key::NEXT_CHICK_RANK, p.nextChickRank, kChickNumMax))
         return;
       std::optional<std::vector<int>> types = readSizeList(name, info, Key::MY_NEXT_CHICK_TYPE);
       if (!types) return;

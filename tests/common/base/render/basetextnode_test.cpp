@@ -194,6 +194,16 @@ TEST_F(TextNode, GlyphSetsAreSharedPerFontPath) {
   EXPECT_NE(BaseTextNode::_textentity().get(kFont), BaseTextNode::_textentity().get(testsupport::kSecondFont));
 }
 
+TEST_F(TextNode, MoreGlyphsThan16BitIndicesAddressStopTheLine) {
+  BaseTextNode n;
+  const std::string text(BaseTextNode::kMaxQuads + 5, 'i');
+  EXPECT_TRUE(n.CreateResource(text, 4, kWhite, kFont, 1e9));
+  EXPECT_EQ(n.quadcount, BaseTextNode::kMaxQuads);
+  EXPECT_EQ(n.vertexstream->vertexCount(), 65536u);
+  EXPECT_EQ(n.indicesstream->indices().back(), 65535u);
+  EXPECT_TRUE(w.log().contains("more glyphs than 16-bit indices can address"));
+}
+
 TEST_F(TextNode, BadFontAndEmptyText) {
   BaseTextNode n;
   EXPECT_FALSE(n.CreateResource("x", 20, kWhite, "comm:fonts/none.ttf", 100));
