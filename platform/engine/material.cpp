@@ -9,8 +9,7 @@ bool isNullTexture(const ParameterValue& value) {
   return std::visit(
       [](const auto& v) {
         using V = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<V, std::shared_ptr<Texture>> || std::is_same_v<V, std::shared_ptr<const GlyphTexture>> ||
-                      std::is_same_v<V, std::shared_ptr<RenderTargetTexture>>)
+        if constexpr (std::is_same_v<V, std::shared_ptr<Texture>> || std::is_same_v<V, std::shared_ptr<RenderTargetTexture>>)
           return v == nullptr;
         else
           return false;

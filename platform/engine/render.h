@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -87,7 +89,13 @@ class RenderComponent : public Component {
   static std::shared_ptr<RenderComponent> create() { return std::shared_ptr<RenderComponent>(new RenderComponent()); }
   std::string_view kind() const override { return "render"; }
 
-  void PushMetadata(RenderDescriptor descriptor) { queue_.push_back(std::move(descriptor)); }
+  void PushMetadata(const RenderDescriptor& descriptor) { queue_.push_back(descriptor); }
+  // Built in place in the queue.
+  template <class Descriptor>
+    requires(!std::is_same_v<std::decay_t<Descriptor>, RenderDescriptor>)
+  void PushMetadata(Descriptor&& descriptor) {
+    queue_.emplace_back(std::in_place_type<std::decay_t<Descriptor>>, std::forward<Descriptor>(descriptor));
+  }
   const std::vector<RenderDescriptor>& queuedDescriptors() const { return queue_; }
 
   // Builds the resource from the queued descriptors (the queue is emptied either way). False when

@@ -147,6 +147,21 @@ TEST_F(BaseNodes, RigidBodyAndSpringAreMadeOnce) {
   EXPECT_EQ(node->node->components().size(), 4u);
 }
 
+TEST_F(BaseNodes, KeepSourceAndBatchingBelongBeforeCreation) {
+  QuadNode q;
+  q.SetKeepSource(true);
+  q.render->SetDynamicBatch(true);
+  q.SetJobType(platform::RenderJobType::Transparent);
+  ASSERT_TRUE(q.CreateResource(kMaterial));
+  EXPECT_TRUE(q.render->resource()->keepSource);
+  EXPECT_TRUE(q.render->resource()->dynamicBatch);
+  EXPECT_EQ(q.render->GetJobType(), platform::RenderJobType::Transparent);
+  QuadNode late;
+  ASSERT_TRUE(late.CreateResource(kMaterial));
+  late.render->SetDynamicBatch(true);  // too late for the resource made already
+  EXPECT_FALSE(late.render->resource()->dynamicBatch);
+}
+
 TEST_F(BaseNodes, QuadDefaultsAreNoFlipAndNotFlat) {
   QuadNode q;
   ASSERT_TRUE(q.CreateResource(kMaterial));

@@ -32,6 +32,8 @@ TEST_F(PointsAndDiscs, PointNodeIsNeverCulledAndTakesItsColour) {
   EXPECT_EQ(a.components, 4);
   EXPECT_EQ(p.vertexstream->vertexCount(), 106u);
   EXPECT_EQ(p.render->drawnVertex(0, 105), glm::vec4(0.0f));
+  EXPECT_THROW(p.CreateResource(10, {1, 1, 1, 1}, kPointMaterial), std::logic_error);
+  EXPECT_EQ(p.vertexstream->vertexCount(), 106u);
 }
 
 TEST_F(PointsAndDiscs, UpdatingFiftyOfOneHundredSixPointsMovesOnlyThose) {
