@@ -35,7 +35,6 @@ std::string textureText(ParameterSlot slot, const Texture& texture) {
   const char* name = slotName(slot);
   std::string out = name ? name : "texture " + std::to_string(slot);
   if (texture.sourceFile()) out += " " + *texture.sourceFile();
-  else if (texture.glyphPage()) out += " glyph page";
   else if (texture.isCreated()) out += " pixel stream";
   else return out + " (not loaded)";
   const glm::ivec2 size = texture.GetSize();

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "platform/engine/file_system.h"
-#include "platform/engine/glyph_set.h"
 #include "platform/engine/script_state.h"
 
 namespace platform {
@@ -42,20 +41,9 @@ bool Texture::CreateResource() {
     created_ = true;
     size_ = {image->width, image->height};
     file_ = file->path;
-    glyphPage_.reset();
     settings_ = file->settings;
     if (settings_.keepPixels) pixels_ = std::move(image->pixels);
     else pixels_.clear();
-    return true;
-  }
-  if (auto* glyphs = std::get_if<TextureGlyphDescriptor>(&descriptor)) {
-    if (!glyphs->page) return false;
-    created_ = true;
-    size_ = {glyphs->page->width(), glyphs->page->height()};
-    file_.reset();
-    glyphPage_ = glyphs->page;
-    settings_ = glyphs->settings;
-    pixels_.clear();
     return true;
   }
   auto& fromStream = std::get<TextureStreamDescriptor>(descriptor);
@@ -63,7 +51,6 @@ bool Texture::CreateResource() {
   created_ = true;
   size_ = fromStream.stream->size();
   file_.reset();
-  glyphPage_.reset();
   settings_ = fromStream.settings;
   pixels_ = fromStream.stream->pixels();
   return true;

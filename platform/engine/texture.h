@@ -18,8 +18,6 @@
 
 namespace platform {
 
-class GlyphTexture;
-
 enum class TextureUsage { Static, Writable };
 enum class PixelFormat { Auto, RGBA8 };
 enum class TextureWrap { Repeat, ClampToEdge, MirroredRepeat };
@@ -64,13 +62,7 @@ struct TextureStreamDescriptor {
   std::shared_ptr<TextureStream> stream;
   TextureSettings settings;
 };
-// A glyph set's atlas page: the texture shows the page as glyphs are added to it; its pixels stay
-// in the page (read them there).
-struct TextureGlyphDescriptor {
-  std::shared_ptr<const GlyphTexture> page;
-  TextureSettings settings;
-};
-using TextureDescriptor = std::variant<TextureFileDescriptor, TextureStreamDescriptor, TextureGlyphDescriptor>;
+using TextureDescriptor = std::variant<TextureFileDescriptor, TextureStreamDescriptor>;
 
 class Texture {
  public:
@@ -93,8 +85,6 @@ class Texture {
   // The file it was made from, when made from one.
   const std::optional<std::string>& sourceFile() const { return file_; }
   const TextureSettings& settings() const { return settings_; }
-  // The glyph page it shows, when made from one.
-  const std::shared_ptr<const GlyphTexture>& glyphPage() const { return glyphPage_; }
   bool hasPixels() const { return !pixels_.empty(); }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   // A kept pixel; out of range or not kept throws std::out_of_range.
@@ -115,7 +105,6 @@ class Texture {
   bool created_ = false;
   glm::ivec2 size_{0, 0};
   std::optional<std::string> file_;
-  std::shared_ptr<const GlyphTexture> glyphPage_;
   TextureSettings settings_;
   std::vector<std::uint8_t> pixels_;
 };

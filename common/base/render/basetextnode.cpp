@@ -92,10 +92,7 @@ bool BaseTextNode::CreateResource(const std::string& str, double size, const glm
   if (overflowed)
     WARNING("text node: more glyphs than 16-bit indices can address; the line stops after " + numberText(k) + " glyphs");
 
-  platform::TextureSettings settings;
-  texture = platform::Texture::create();
-  texture->PushMetadata(platform::TextureGlyphDescriptor{textobj->texture, settings});
-  texture->CreateResource();
+  texture = textobj->texture->texture();
   const bool created =
       RenderNode::CreateResource(basedefine().fontmaterial, platform::RenderMode::Triangles, vertexstream, indicesstream);
   SetParameter(slots::TEXTURE_DIFFUSE, platform::ParameterValue(texture));

@@ -48,11 +48,11 @@ TEST(SceneDump, EveryDrawnObjectPerCameraInDrawOrder) {
                           "quad; at (0, 100, 0), depth 10000001");
   EXPECT_EQ(lines[2], "  2. node " + std::to_string(chick.node->id()) +
                           " \"spine\": skeleton docs:spine/chick.json, atlas docs:spine/chick.atlas, material " +
-                          testsupport::kSpineMaterial + ", triangles 0 vertices 0 indices; at (-20, 50, 0), depth 3000101; "
+                          testsupport::kSpineMaterial + ", diffuse docs:spine/chick.png (4x4), quad; at (-20, 50, 0), depth 3000101; "
                           "animation walk, time 0.25");
   EXPECT_NE(lines[3].find("\"spine\""), std::string::npos);
   EXPECT_NE(lines[3].find("depth 2000001; set-up pose"), std::string::npos) << lines[3];
-  EXPECT_NE(lines[4].find("material comm:documents/material/font.material, diffuse glyph page (2048x2048), triangles 8 "
+  EXPECT_NE(lines[4].find("material comm:documents/material/font.material, diffuse pixel stream (2048x2048), triangles 8 "
                           "vertices 12 indices; at (0, 0, 0), depth 1000001"),
             std::string::npos)
       << lines[4];

@@ -159,7 +159,7 @@ TEST_F(TextNode, ResourceScaleAndPlacement) {
   const auto* bound = n.render->GetParameter(platform::slots::TEXTURE_DIFFUSE);
   ASSERT_NE(bound, nullptr);
   const auto& texture = std::get<std::shared_ptr<platform::Texture>>(*bound);
-  EXPECT_EQ(texture->glyphPage(), n.textobj->texture);
+  EXPECT_EQ(texture, n.textobj->texture->texture());
   EXPECT_EQ(texture->GetSize(), glm::ivec2(platform::GlyphTexture::kSize));
 
   EXPECT_EQ(*n.GetSize(), glm::vec3(1));
@@ -192,6 +192,16 @@ TEST_F(TextNode, GlyphSetsAreSharedPerFontPath) {
   ASSERT_TRUE(c.CreateResource("three", 20, kWhite, testsupport::kSecondFont, 500));
   EXPECT_EQ(BaseTextNode::_textentity().size(), 2u);
   EXPECT_NE(BaseTextNode::_textentity().get(kFont), BaseTextNode::_textentity().get(testsupport::kSecondFont));
+}
+
+TEST_F(TextNode, MoreGlyphsThan16BitIndicesAddressStopTheLine) {
+  BaseTextNode n;
+  const std::string text(BaseTextNode::kMaxQuads + 5, 'i');
+  EXPECT_TRUE(n.CreateResource(text, 4, kWhite, kFont, 1e9));
+  EXPECT_EQ(n.quadcount, BaseTextNode::kMaxQuads);
+  EXPECT_EQ(n.vertexstream->vertexCount(), 65536u);
+  EXPECT_EQ(n.indicesstream->indices().back(), 65535u);
+  EXPECT_TRUE(w.log().contains("more glyphs than 16-bit indices can address"));
 }
 
 TEST_F(TextNode, BadFontAndEmptyText) {
