@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "common/base/baseConstants.h"
+#include "game/GameRender/GameRenderController.h"
 #include "game/main.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/file_system.h"
@@ -159,6 +160,8 @@ int main(int argc, char** argv) {
       platform::ScriptState state(engine);
       platform::StateScope scope(state);
       basedefine().is_debug = o.debug;
+      // The screen registers itself with the entry before the entry module loads.
+      loadGameRenderController();
       game::main& entry = game::loadMainModule();
       platform::RunLoop loop(state, entry,
                              o.realTime ? platform::RunLoop::ClockMode::Real : platform::RunLoop::ClockMode::Manual);
