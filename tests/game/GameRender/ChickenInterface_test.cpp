@@ -215,6 +215,9 @@ TEST_F(ChickenTest, AnimationsAndWhatFollowsTheirEnd) {
       {"collide with smoke", FRIEND, [&] { f.showChickenCollide(1, true); }, anim("Self_chicken_S_connect_smoke", false),
        anim("Self_chicken_S_connect", true)},
       {"collide", ENEMY, [&] { f.showChickenCollide(1, false); }, anim("Enemy_chicken_S_connect", true), std::nullopt},
+      // The facade always passes isFriend: an opponent chick shows the smoke as well.
+      {"opponent collide with smoke", ENEMY, [&] { f.showChickenCollide(1, true); },
+       anim("Enemy_chicken_S_connect_smoke", false), anim("Enemy_chicken_S_connect", true)},
       {"emoji while fighting", FRIEND,
        [&] {
          f.chickenFight(1, false);

@@ -213,3 +213,37 @@ TEST(GameRenderController, UpdateRunsTracksChicksPanelsThenTheTutorial) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameRenderController, TheCameraDrawsTheScreenBackToFrontByLayer) {
+  ScreenWorld w;
+  w.build();
+  auto& f = *w.facade;
+  f.clickTrack(1);
+  f.showTrackText(2);
+  f.chickenBorn(1001, -1, ENEMY, 2, 5);
+  f.chickenBorn(1, 1, FRIEND, 4, 4);
+  f.showWeightVS(1, 10, 60);
+  w.answerText(w.textTasks().back());
+  f.showGuidePart(1);
+  w.frame(0.05);
+
+  const auto& tracks = trackInterface();
+  const auto& glow = (*tracks.validTrackClickList)[0]->trackLayer;
+  const auto& text = (*tracks.validTrackClickList)[1]->textLayer;
+  const auto* enemy = chickenInterface().chickenList->at(1001).get();
+  const auto* own = chickenInterface().chickenList->at(1).get();
+  const std::vector<platform::SceneNode*> expected = {
+      w.facade->background->node, tracks.trackBg->node,        glow.node,
+      own->weightTip.node,        own->weightLayer->node->node, enemy->chickenLayer.node,
+      own->chickenLayer.node,     text.node,                   guideInterface().guide->guideLayer.node,
+  };
+  const auto passes = w.passes();
+  ASSERT_EQ(passes.size(), 1u);
+  std::vector<platform::SceneNode*> drawn;
+  for (const auto& o : passes[0].objects) drawn.push_back(o.node);
+  EXPECT_EQ(drawn, expected);
+}
+
+}  // namespace
