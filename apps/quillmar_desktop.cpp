@@ -15,6 +15,7 @@
 
 #include "common/base/baseConstants.h"
 #include "game/GameLogic/GameController.h"
+#include "game/GameRender/GameRenderController.h"
 #include "game/desktop/ScenarioRunner.h"
 #include "game/main.h"
 #include "platform/engine/engine.h"
@@ -201,6 +202,8 @@ int main(int argc, char** argv) {
       platform::ScriptState state(engine);
       platform::StateScope scope(state);
       basedefine().is_debug = o.debug;
+      // The screen registers itself with the entry before the entry module loads.
+      loadGameRenderController();
       loadGameController();
       game::main& entry = game::loadMainModule();
       platform::RunLoop loop(state, entry,
