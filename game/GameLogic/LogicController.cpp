@@ -110,10 +110,14 @@ std::optional<std::vector<int>> readSizeList(std::string_view name, const json& 
   }
   std::vector<int> sizes;
   for (const json& v : *it) {
-    json holder = {{"size", v}};
-    int size = 0;
-    if (!needSize(name, holder, "size", size)) return std::nullopt;
-    sizes.push_back(size);
+    const bool whole = (v.is_number_unsigned() && v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())) ||
+                       (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= std::numeric_limits<int>::max());
+    if (!whole) {
+      ERROR(std::string(name) + " answer dropped: \"" + std::string(key) + "\" holds " + v.dump() +
+            ", not a size code");
+      return std::nullopt;
+    }
+    sizes.push_back(v.get<int>());
   }
   return sizes;
 }
@@ -407,17 +411,20 @@ void LogicController::placeChickenRequestCB(int64_t requestedChickenId, bool is_
   waitChickenInfo.addWaitChicken(replenishNum, ChickenInfo(PlayerType::FRIEND, replenishNum, PlayerType::FRIEND,
                                                            replenishType, 0, 0, 0));
   waitChickenInfo.removeFirstWaitChicken();
-  const ChickenInfo* first = waitChickenInfo.getFirstWaitChicken();
-  const ChickenInfo* second = waitChickenInfo.getSecondWaitChicken();
-  const ChickenInfo* third = waitChickenInfo.getThirdWaitChicken();
-  if (first) drawer.setWaitChicken(PlayerType::FRIEND, 1, first->getChickenSize());
-  if (second) drawer.setWaitChicken(PlayerType::FRIEND, 2, second->getChickenSize());
+  auto sizeOf = [](const ChickenInfo* chick) {
+    return chick ? std::optional<int>(chick->getChickenSize()) : std::nullopt;
+  };
+  // A queue shorter than three leaves the missing slots as they are.
+  const std::optional<int> first = sizeOf(waitChickenInfo.getFirstWaitChicken());
+  const std::optional<int> second = sizeOf(waitChickenInfo.getSecondWaitChicken());
+  const std::optional<int> third = sizeOf(waitChickenInfo.getThirdWaitChicken());
+  if (first) drawer.setWaitChicken(PlayerType::FRIEND, 1, *first);
+  if (second) drawer.setWaitChicken(PlayerType::FRIEND, 2, *second);
   // In 2V2 slot 3 shows the partner's next chick.
-  if (third && gameConfigInfo.getGameType() == GameType::GAME_1V1)
-    drawer.setWaitChicken(PlayerType::FRIEND, 3, third->getChickenSize());
+  if (third && gameConfigInfo.getGameType() == GameType::GAME_1V1) drawer.setWaitChicken(PlayerType::FRIEND, 3, *third);
   placeChicken(PlayerType::FRIEND, requestedChickenId, track, speed, size);
   refreshTrackChickenInfo(track, *stats, PlayerType::FRIEND, requestedChickenId);
-  if (first) drawer.setWaitChickenCount(1, first->getChickenSize(), 0);
+  if (first) drawer.setWaitChickenCount(1, *first, 0);
   selfWaitTime = 0;
   playSoundPlaceChick(size);
   drawer.showClickTrackGuide(false);

@@ -1,4 +1,5 @@
 // The match controller's start, queue, taps, throttle and place answer.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,17 @@ TEST_F(PlaceTest, MatchStartClearsTheLastMatchAndDrawsInOrder) {
   // Tracks made from now on take the host's flock speeds.
   logic.refreshTrackChickenInfo(2, json::array(), 0, 0);
   EXPECT_DOUBLE_EQ(logic.trackChickenMap.at(2)->flock10Speed, 0.9);
+}
+
+TEST_F(PlaceTest, MatchStartWithoutAUsableBornIntervalIsRejectedBeforeItsFirstStep) {
+  for (double interval : {-1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    logic.initGameConfigInfo(7, 100, 1, 88, 1, std::nullopt, interval);
+  }
+  EXPECT_EQ(view(), (Lines{R"({"view":"setCallBack","args":[true]})"}));  // only the construction
+  EXPECT_TRUE(host->tasks.empty());
+  EXPECT_FALSE(logic.gameConfigInfo.getSelfUid().has_value());
+  EXPECT_EQ(logic.chickBornInterval, 4);
+  EXPECT_EQ(world.log().find("initGameConfigInfo rejected").size(), 3u);
 }
 
 struct QueueCase {
