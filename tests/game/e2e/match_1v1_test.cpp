@@ -53,7 +53,7 @@ TEST(Match1v1, FromStartToAWonEnd) {
                            {{"req_uri", 39594}, {"frames", 1}, {"result", score(9000, 80, 60)}}})}}}});
 
   // Start and players in one text: sides, push registered as push and room push under one id.
-  f.data({start1v1(), users()});
+  f.data(json::array({start1v1(), users()}));
   EXPECT_EQ(f.codes(), std::vector<int>{1001});
   const auto registrations = f.tasks();
   ASSERT_EQ(registrations.size(), 2u);
@@ -114,7 +114,7 @@ TEST(Match1v1, FromStartToAWonEnd) {
   // The host ends the match: this side won. The opponent's bar drops to 0, chick 2 stops where it
   // stands, the push is unregistered and pushes are no longer taken.
   f.mark();
-  f.data({{{"operation", 2}, {"extInfo", {{"gameStats", 1}, {"win", true}}}}});
+  f.data(json::array({{{"operation", 2}, {"extInfo", {{"gameStats", 1}, {"win", true}}}}}));
   EXPECT_EQ(f.views("setPlayerBloodVolume"), (std::vector<json>{{1, 0}}));
   EXPECT_EQ(f.views("setChickenSpeed"), (std::vector<json>{{2, 0.0}}));
   const auto unregistrations = f.tasks();
