@@ -29,9 +29,8 @@ class ScenarioFixture {
     std::string error;
     auto parsed = game::parseScenario(scenario, ".", &error);
     ASSERT_TRUE(parsed) << error;
-    runner = std::make_unique<game::ScenarioRunner>(engine, std::move(*parsed), [this](const std::string& line) {
-      trace.push_back(nlohmann::json::parse(line));
-    });
+    runner = std::make_unique<game::ScenarioRunner>(
+        engine, std::move(*parsed), [this](const std::string& line) { trace.push_back(nlohmann::json::parse(line)); });
     ASSERT_TRUE(runner->start());
   }
 

@@ -19,8 +19,12 @@ json start1v1() {
             {"playerId", 1},
             {"gameRoomId", 88},
             {"chickBornInterval", 4},
-            {"gameInfos", json::array({{{"playerId", 1}, {"playerUid", 100}, {"playerType", 2}, {"playerPosType", 1},
-                                        {"waitTime", 0}, {"myNextChickType", {4, 3, 2}}}})}}}};
+            {"gameInfos", json::array({{{"playerId", 1},
+                                        {"playerUid", 100},
+                                        {"playerType", 2},
+                                        {"playerPosType", 1},
+                                        {"waitTime", 0},
+                                        {"myNextChickType", {4, 3, 2}}}})}}}};
 }
 
 TEST(ScenarioFile, RejectsWhatDoesNotFitNamingTheKey) {
@@ -65,7 +69,8 @@ TEST(ScenarioFile, AFileThatIsNotJsonOrIsMissingIsReported) {
 }
 
 TEST(ScenarioFile, LastsASecondPastItsLastStepUnlessTold) {
-  auto s = game::parseScenario({{"fps", 30}, {"steps", json::array({{{"at", 2.5}, {"tap", 1}}, {{"frame", 90}, {"tap", 2}}})}}, ".");
+  auto s = game::parseScenario(
+      {{"fps", 30}, {"steps", json::array({{{"at", 2.5}, {"tap", 1}}, {{"frame", 90}, {"tap", 2}}})}}, ".");
   ASSERT_TRUE(s);
   EXPECT_DOUBLE_EQ(s->endTime(), 4);
   s->seconds = 1.5;
@@ -97,7 +102,10 @@ TEST(ScenarioRunner, AnswerStepAnswersTheLatestUnansweredTaskAndTheTraceKeepsIts
   f.play({{"answer",
            {{"req_uri", 39082},
             {"result",
-             {{"resCode", 0}, {"trackType", 3}, {"replenishChickNum", 4}, {"replenishChickType", 4},
+             {{"resCode", 0},
+              {"trackType", 3},
+              {"replenishChickNum", 4},
+              {"replenishChickType", 4},
               {"chickStats", {testsupport::chick(1, 1, 4, 1, 2, 1)}}}}}}});
   EXPECT_EQ(f.views("chickenBorn"), (Args{{1, 2.0, 2, 4, 3}}));
   // The step line first, then what it caused: the born chick before the place sound that follows it.
@@ -120,8 +128,7 @@ TEST(ScenarioRunner, AnswerStepAnswersTheLatestUnansweredTaskAndTheTraceKeepsIts
 
 TEST(ScenarioRunner, NoFrameRunsWhilePaused) {
   testsupport::ScenarioFixture f;
-  f.start({{"fps", 10},
-           {"steps", json::array({{{"at", 0.5}, {"pause", true}}, {{"at", 2}, {"resume", true}}})}});
+  f.start({{"fps", 10}, {"steps", json::array({{{"at", 0.5}, {"pause", true}}, {{"at", 2}, {"resume", true}}})}});
   f.data(json::array({start1v1()}));
   f.runUntil(2.5);
   // Frames 1 to 4 before the pause (its own frame does not run), none while paused; the resume's
@@ -161,9 +168,8 @@ TEST(ShippedScenarios, PlayCleanly) {
     auto scenario = game::loadScenario(c.file, &why);
     ASSERT_TRUE(scenario) << why;
     testsupport::ScenarioFixture f;
-    f.runner = std::make_unique<game::ScenarioRunner>(f.engine, std::move(*scenario), [&f](const std::string& line) {
-      f.trace.push_back(json::parse(line));
-    });
+    f.runner = std::make_unique<game::ScenarioRunner>(
+        f.engine, std::move(*scenario), [&f](const std::string& line) { f.trace.push_back(json::parse(line)); });
     ASSERT_TRUE(f.runner->run());
     EXPECT_EQ(f.runner->errorLines(), 0);
     EXPECT_TRUE(f.trace.back().contains("end"));

@@ -18,22 +18,35 @@ json start1v1() {
             {"gameRoomId", 88},
             {"gameType", 1},
             {"chickBornInterval", 4},
-            {"gameInfos", json::array({{{"playerId", 1}, {"playerUid", 100}, {"playerType", 2}, {"playerPosType", 1},
-                                        {"waitTime", 0}, {"myNextChickType", {4, 3, 2}}},
-                                       {{"playerId", 2}, {"playerUid", 200}, {"playerType", 1}, {"playerPosType", 1},
-                                        {"waitTime", 0}, {"myNextChickType", {3}}}})}}}};
+            {"gameInfos", json::array({{{"playerId", 1},
+                                        {"playerUid", 100},
+                                        {"playerType", 2},
+                                        {"playerPosType", 1},
+                                        {"waitTime", 0},
+                                        {"myNextChickType", {4, 3, 2}}},
+                                       {{"playerId", 2},
+                                        {"playerUid", 200},
+                                        {"playerType", 1},
+                                        {"playerPosType", 1},
+                                        {"waitTime", 0},
+                                        {"myNextChickType", {3}}}})}}}};
 }
 
 json users() {
   return {{"operation", 3},
-          {"extInfo", {{"playerInfos", json::array({{{"playerType", 2}, {"playerPosType", 1}, {"nickName", "Ana"}},
-                                                    {{"playerType", 1}, {"playerPosType", 1}, {"nickName", "Bo"}}})}}}};
+          {"extInfo",
+           {{"playerInfos", json::array({{{"playerType", 2}, {"playerPosType", 1}, {"nickName", "Ana"}},
+                                         {{"playerType", 1}, {"playerPosType", 1}, {"nickName", "Bo"}}})}}}};
 }
 
 json placeAnswer(int track, int64_t replenishNum, int replenishType, json stats) {
-  return {{"msTimeStamp", 1},      {"playerId", 1},         {"resCode", 0},
-          {"trackType", track},    {"replenishChickNum", replenishNum},
-          {"replenishChickType", replenishType}, {"chickStats", std::move(stats)}};
+  return {{"msTimeStamp", 1},
+          {"playerId", 1},
+          {"resCode", 0},
+          {"trackType", track},
+          {"replenishChickNum", replenishNum},
+          {"replenishChickType", replenishType},
+          {"chickStats", std::move(stats)}};
 }
 
 json score(int64_t stamp, int a, int b) {
@@ -43,14 +56,17 @@ json score(int64_t stamp, int a, int b) {
 TEST(Match1v1, FromStartToAWonEnd) {
   testsupport::ScenarioFixture f;
   f.start({{"host",
-            {{"responses",
-              json::array({{{"req_uri", 39082}, {"match", {{"chickNum", 1}}}, {"frames", 1},
-                            {"result", placeAnswer(3, 4, 4, {chick(1, 1, 4, 1, 2, 1)})}},
-                           {{"req_uri", 39082}, {"match", {{"chickNum", 2}}}, {"frames", 1},
-                            {"result", placeAnswer(2, 5, 3, {chick(1, 2, 3, 1, 1.6, 1.5)})}},
-                           // The opponent's chick crosses first, then chick 1.
-                           {{"req_uri", 39594}, {"frames", 1}, {"result", score(7000, 80, 100)}},
-                           {{"req_uri", 39594}, {"frames", 1}, {"result", score(9000, 80, 60)}}})}}}});
+            {{"responses", json::array({{{"req_uri", 39082},
+                                         {"match", {{"chickNum", 1}}},
+                                         {"frames", 1},
+                                         {"result", placeAnswer(3, 4, 4, {chick(1, 1, 4, 1, 2, 1)})}},
+                                        {{"req_uri", 39082},
+                                         {"match", {{"chickNum", 2}}},
+                                         {"frames", 1},
+                                         {"result", placeAnswer(2, 5, 3, {chick(1, 2, 3, 1, 1.6, 1.5)})}},
+                                        // The opponent's chick crosses first, then chick 1.
+                                        {{"req_uri", 39594}, {"frames", 1}, {"result", score(7000, 80, 100)}},
+                                        {{"req_uri", 39594}, {"frames", 1}, {"result", score(9000, 80, 60)}}})}}}});
 
   // Start and players in one text: sides, push registered as push and room push under one id.
   f.data(json::array({start1v1(), users()}));
@@ -68,8 +84,9 @@ TEST(Match1v1, FromStartToAWonEnd) {
   f.tap(3);
   const auto place = f.requests(39082);
   ASSERT_EQ(place.size(), 1u);
-  EXPECT_EQ(place[0]["data"],
-            (json{{"appId", 7}, {"playerId", 1}, {"gameRoomId", 88}, {"chickType", 4}, {"trackType", 3}, {"chickNum", 1}}));
+  EXPECT_EQ(
+      place[0]["data"],
+      (json{{"appId", 7}, {"playerId", 1}, {"gameRoomId", 88}, {"chickType", 4}, {"trackType", 3}, {"chickNum", 1}}));
   f.runUntil(0.1);
   EXPECT_EQ(f.views("chickenBorn"), (std::vector<json>{{1, 2.0, 2, 4, 3}}));
   EXPECT_EQ(f.data(), (std::vector<std::pair<int, std::string>>{{1002, R"({"chickenSize":4})"}}));
@@ -79,8 +96,12 @@ TEST(Match1v1, FromStartToAWonEnd) {
   f.mark();
   f.play({{"push",
            {{"channel", "room"},
-            {"message", {{"opponentId", 200}, {"trackType", 1}, {"chickNum", 1}, {"nextChickType", 2},
-                         {"chickStats", {chick(2, 1, 3, 0, 2.5, 17)}}}}}}});
+            {"message",
+             {{"opponentId", 200},
+              {"trackType", 1},
+              {"chickNum", 1},
+              {"nextChickType", 2},
+              {"chickStats", {chick(2, 1, 3, 0, 2.5, 17)}}}}}}});
   EXPECT_EQ(f.views("chickenBorn"), (std::vector<json>{{1001, -2.5, 1, 3, 1}}));
   EXPECT_EQ(f.views("setWaitChicken"), (std::vector<json>{{1, 1, 2}}));
 
@@ -126,8 +147,12 @@ TEST(Match1v1, FromStartToAWonEnd) {
 
   f.mark();
   f.play({{"push",
-           {{"message", {{"opponentId", 200}, {"trackType", 4}, {"chickNum", 2}, {"nextChickType", 2},
-                         {"chickStats", {chick(2, 2, 3, 0, 2.5, 17)}}}}}}});
+           {{"message",
+             {{"opponentId", 200},
+              {"trackType", 4},
+              {"chickNum", 2},
+              {"nextChickType", 2},
+              {"chickStats", {chick(2, 2, 3, 0, 2.5, 17)}}}}}}});
   f.runUntil(16);
   EXPECT_TRUE(f.views("chickenBorn").empty());
   EXPECT_TRUE(f.views("setChickenPosition").empty());

@@ -14,8 +14,8 @@ using Args = std::vector<json>;
 // right seat; the opponents: player 2 (uid 200, left) and player 4 (uid 400, right).
 json start2v2() {
   auto player = [](int id, int uid, int side, int seat, json next) {
-    return json{{"playerId", id}, {"playerUid", uid}, {"playerType", side}, {"playerPosType", seat},
-                {"waitTime", 0},  {"myNextChickType", std::move(next)}};
+    return json{{"playerId", id},        {"playerUid", uid}, {"playerType", side},
+                {"playerPosType", seat}, {"waitTime", 0},    {"myNextChickType", std::move(next)}};
   };
   return {{"operation", 1},
           {"extInfo",
@@ -32,18 +32,24 @@ json start2v2() {
 json pushed(int uid, int track, int num, int next, json stats, const char* channel = "push") {
   return {{"push",
            {{"channel", channel},
-            {"message", {{"opponentId", uid}, {"trackType", track}, {"chickNum", num}, {"nextChickType", next},
-                         {"chickStats", std::move(stats)}}}}}};
+            {"message",
+             {{"opponentId", uid},
+              {"trackType", track},
+              {"chickNum", num},
+              {"nextChickType", next},
+              {"chickStats", std::move(stats)}}}}}};
 }
 
 TEST(Match2v2, PushesFromEverySeat) {
   testsupport::ScenarioFixture f;
   f.start({{"host",
-            {{"responses",
-              json::array({{{"req_uri", 39082},
-                            {"result",
-                             {{"resCode", 0}, {"trackType", 3}, {"replenishChickNum", 4}, {"replenishChickType", 1},
-                              {"chickStats", {chick(1, 1, 4, 1, 2, 1)}}}}}})}}}});
+            {{"responses", json::array({{{"req_uri", 39082},
+                                         {"result",
+                                          {{"resCode", 0},
+                                           {"trackType", 3},
+                                           {"replenishChickNum", 4},
+                                           {"replenishChickType", 1},
+                                           {"chickStats", {chick(1, 1, 4, 1, 2, 1)}}}}}})}}}});
   f.data(json::array({start2v2()}));
   f.runUntil(0.5);
 
@@ -67,8 +73,8 @@ TEST(Match2v2, PushesFromEverySeat) {
   EXPECT_EQ(f.views("setWaitChicken"), (Args{{2, 3, 3}, {1, 1, 4}, {1, 2, 1}, {2, 3, 2}}));
   EXPECT_EQ(f.views("setWaitChickenCount"), (Args{{3, 3, 0.0}, {3, 2, 0.0}}));
   // The place sound for the partner's chicks only.
-  EXPECT_EQ(f.data(), (std::vector<std::pair<int, std::string>>{{1002, R"({"chickenSize":1})"},
-                                                                 {1002, R"({"chickenSize":3})"}}));
+  EXPECT_EQ(f.data(),
+            (std::vector<std::pair<int, std::string>>{{1002, R"({"chickenSize":1})"}, {1002, R"({"chickenSize":3})"}}));
   EXPECT_EQ(f.logic().lastChickenIdMap, (std::map<int64_t, int64_t>{{2, 1}, {3, 2}, {4, 1}}));
 
   // An own placement shows the new first and second chicks; slot 3 keeps the partner's.

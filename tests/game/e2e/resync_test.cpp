@@ -20,17 +20,26 @@ json start1v1() {
             {"gameRoomId", 88},
             {"gameType", 1},
             {"chickBornInterval", 4},
-            {"gameInfos", json::array({{{"playerId", 1}, {"playerUid", 100}, {"playerType", 2}, {"playerPosType", 1},
-                                        {"waitTime", 0}, {"myNextChickType", {4, 3, 2}}},
-                                       {{"playerId", 2}, {"playerUid", 200}, {"playerType", 1}, {"playerPosType", 1},
-                                        {"waitTime", 0}, {"myNextChickType", {3}}}})}}}};
+            {"gameInfos", json::array({{{"playerId", 1},
+                                        {"playerUid", 100},
+                                        {"playerType", 2},
+                                        {"playerPosType", 1},
+                                        {"waitTime", 0},
+                                        {"myNextChickType", {4, 3, 2}}},
+                                       {{"playerId", 2},
+                                        {"playerUid", 200},
+                                        {"playerType", 1},
+                                        {"playerPosType", 1},
+                                        {"waitTime", 0},
+                                        {"myNextChickType", {3}}}})}}}};
 }
 
 json status() {
   return {{"msTimeStamp", 3100},
           {"resCode", 0},
-          {"playerInfos", json::array({{{"playerId", 1}, {"score", 100}, {"nextChickRank", 2}, {"myNextChickType", {3, 2, 1}}},
-                                       {{"playerId", 2}, {"score", 90}, {"nextChickRank", 3}, {"myNextChickType", {1}}}})},
+          {"playerInfos",
+           json::array({{{"playerId", 1}, {"score", 100}, {"nextChickRank", 2}, {"myNextChickType", {3, 2, 1}}},
+                        {{"playerId", 2}, {"score", 90}, {"nextChickRank", 3}, {"myNextChickType", {1}}}})},
           // Track 1 lost the opponent's chick the client was showing; track 5 holds one it never heard of.
           {"gameStats", {{"1", json::array()}, {"5", {chick(2, 2, 2, 0, 1.2, 12)}}}}};
 }
@@ -38,18 +47,27 @@ json status() {
 TEST(Resync, A503PlaceAnswerPullsAndAppliesTheFullStatus) {
   testsupport::ScenarioFixture f;
   f.start({{"host",
-            {{"responses",
-              json::array({{{"req_uri", 39082}, {"match", {{"chickNum", 1}}}, {"frames", 1},
-                            {"result", {{"resCode", 503}, {"trackType", 3}}}},
-                           {{"req_uri", 40106}, {"frames", 2}, {"times", 0}, {"result", status()}},
-                           {{"req_uri", 39082}, {"match", {{"chickNum", 2}}},
-                            {"result",
-                             {{"resCode", 0}, {"trackType", 3}, {"replenishChickNum", 5}, {"replenishChickType", 4},
-                              {"chickStats", {chick(1, 2, 3, 1, 1.6, 1.5)}}}}}})}}}});
+            {{"responses", json::array({{{"req_uri", 39082},
+                                         {"match", {{"chickNum", 1}}},
+                                         {"frames", 1},
+                                         {"result", {{"resCode", 503}, {"trackType", 3}}}},
+                                        {{"req_uri", 40106}, {"frames", 2}, {"times", 0}, {"result", status()}},
+                                        {{"req_uri", 39082},
+                                         {"match", {{"chickNum", 2}}},
+                                         {"result",
+                                          {{"resCode", 0},
+                                           {"trackType", 3},
+                                           {"replenishChickNum", 5},
+                                           {"replenishChickType", 4},
+                                           {"chickStats", {chick(1, 2, 3, 1, 1.6, 1.5)}}}}}})}}}});
   f.data(json::array({start1v1()}));
   f.play({{"push",
-           {{"message", {{"opponentId", 200}, {"trackType", 1}, {"chickNum", 1}, {"nextChickType", 2},
-                         {"chickStats", {chick(2, 1, 3, 0, 1.5, 17)}}}}}}});
+           {{"message",
+             {{"opponentId", 200},
+              {"trackType", 1},
+              {"chickNum", 1},
+              {"nextChickType", 2},
+              {"chickStats", {chick(2, 1, 3, 0, 1.5, 17)}}}}}}});
   f.runUntil(1);
 
   // The place answer is 503: nothing is placed, the full status is pulled.
