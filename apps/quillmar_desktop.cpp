@@ -2,15 +2,15 @@
 // through a view size and a number of frames, printing the engine's log. With --scenario the
 // scriptable host and a file of timed steps drive it instead, and the run is printed as JSON lines.
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <chrono>
-#include <thread>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 #include "common/base/baseConstants.h"
@@ -190,10 +190,13 @@ int main(int argc, char** argv) {
       rc = 1;
     }
     if (rc == 0 && scenario) {
-      game::ScenarioRunner runner(engine, std::move(*scenario), [](const std::string& line) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-      }, o.debug);
+      game::ScenarioRunner runner(
+          engine, std::move(*scenario),
+          [](const std::string& line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+          },
+          o.debug);
       runner.realTime = o.realTime;
       if (!runner.run()) rc = 1;
       if (runner.errorLines() > 0) rc = 1;

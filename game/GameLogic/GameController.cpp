@@ -14,9 +14,9 @@
 
 namespace {
 
-using nlohmann::json;
 using GameConstants::OpType;
 using GameConstants::PlayerType;
+using nlohmann::json;
 
 // A field of an operation's data that does not fit: where it is and what is wrong with it.
 struct BadField {
@@ -52,8 +52,7 @@ class Fields {
   std::optional<int> optCode(const char* key) const {
     auto v = optWhole(key);
     if (!v) return std::nullopt;
-    if (*v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max())
-      throw bad(key, "is out of range");
+    if (*v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) throw bad(key, "is out of range");
     return static_cast<int>(*v);
   }
   int code(const char* key) const { return required(key, optCode(key)); }
@@ -160,8 +159,7 @@ std::vector<Fields> objectsOf(const Fields& parent, const char* key, const json&
 }
 
 void reject(int operation, const char* name, const BadField& bad) {
-  ERROR("onData rejected operation " + std::to_string(operation) + " (" + name + "): " + bad.field + " " +
-        bad.problem);
+  ERROR("onData rejected operation " + std::to_string(operation) + " (" + name + "): " + bad.field + " " + bad.problem);
 }
 
 }  // namespace

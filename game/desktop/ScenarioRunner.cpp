@@ -72,9 +72,12 @@ platform::host::PushMessage inlinePush(const json& v, const std::string& where) 
   if (v.contains("uri")) push.uri = static_cast<int>(whole(v["uri"], at(where, "uri"), 0, 2147483647));
   if (v.contains("channel")) {
     const json& c = v["channel"];
-    if (c == "push") push.channel = platform::host::PushMessage::Channel::Push;
-    else if (c == "room") push.channel = platform::host::PushMessage::Channel::Room;
-    else bad(at(where, "channel"), "expected \"push\" or \"room\"");
+    if (c == "push")
+      push.channel = platform::host::PushMessage::Channel::Push;
+    else if (c == "room")
+      push.channel = platform::host::PushMessage::Channel::Room;
+    else
+      bad(at(where, "channel"), "expected \"push\" or \"room\"");
   }
   if (!v.contains("message")) bad(at(where, "message"), "missing");
   push.message = message(v["message"], at(where, "message"));
@@ -97,7 +100,8 @@ ScenarioStep parseStep(const json& v, const std::string& where) {
   int kinds = 0;
   for (const char* k : {"data", "tap", "push", "answer", "pause", "resume", "guideFinish", "reachTarget"})
     kinds += v.contains(k) ? 1 : 0;
-  if (kinds != 1) bad(where, "expected exactly one of data, tap, push, answer, pause, resume, guideFinish, reachTarget");
+  if (kinds != 1)
+    bad(where, "expected exactly one of data, tap, push, answer, pause, resume, guideFinish, reachTarget");
 
   if (v.contains("data")) {
     step.kind = Kind::Data;
@@ -108,8 +112,10 @@ ScenarioStep parseStep(const json& v, const std::string& where) {
     step.number = whole(v["tap"], at(where, "tap"), -2147483648LL, 2147483647);
   } else if (v.contains("push")) {
     step.kind = Kind::Push;
-    if (v["push"].is_string()) step.pushName = v["push"].get<std::string>();
-    else step.push = inlinePush(v["push"], at(where, "push"));
+    if (v["push"].is_string())
+      step.pushName = v["push"].get<std::string>();
+    else
+      step.push = inlinePush(v["push"], at(where, "push"));
   } else if (v.contains("answer")) {
     step.kind = Kind::Answer;
     const std::string w = at(where, "answer");
@@ -239,7 +245,9 @@ ScenarioRunner::~ScenarioRunner() {
 
 double ScenarioRunner::time() const { return loop_ ? loop_->time() : 0.0; }
 
-void ScenarioRunner::emit(nlohmann::ordered_json line) { output_(line.dump(-1, ' ', false, json::error_handler_t::replace)); }
+void ScenarioRunner::emit(nlohmann::ordered_json line) {
+  output_(line.dump(-1, ' ', false, json::error_handler_t::replace));
+}
 
 void ScenarioRunner::flush() {
   std::vector<platform::LogLine> lines = engine_.log().lines();
@@ -249,7 +257,8 @@ void ScenarioRunner::flush() {
     emit({{"frame", frame_}, {"time", time()}, {"log", platform::levelName(line.level)}, {"text", line.text}});
   }
   const auto& records = host_->records();
-  for (; hostRecords_ < records.size(); ++hostRecords_) output_(platform::host::ScriptableHost::recordLine(records[hostRecords_]));
+  for (; hostRecords_ < records.size(); ++hostRecords_)
+    output_(platform::host::ScriptableHost::recordLine(records[hostRecords_]));
 }
 
 bool ScenarioRunner::run() {
@@ -332,8 +341,10 @@ void ScenarioRunner::play(const ScenarioStep& step) {
       screen("reachTargetCB", [&](IGameCallback& cb) { cb.reachTargetCB(step.number); });
       break;
     case Kind::Push:
-      if (step.pushName) host_->pushNamed(*step.pushName);
-      else host_->push(step.push);
+      if (step.pushName)
+        host_->pushNamed(*step.pushName);
+      else
+        host_->push(step.push);
       break;
     case Kind::Answer: {
       // The latest task sent with that message id that nothing has answered yet.
@@ -345,11 +356,10 @@ void ScenarioRunner::play(const ScenarioStep& step) {
         auto uri = task.find("req_uri");
         if (uri == task.end() || !uri->is_number_integer() || uri->get<int64_t>() != step.reqUri) continue;
         const int64_t id = it->opid;
-        const bool taken =
-            std::find(answered_.begin(), answered_.end(), id) != answered_.end() ||
-            std::any_of(records.begin(), records.end(), [&](const platform::host::HostRecord& r) {
-              return r.kind == platform::host::HostRecord::Kind::Answer && r.opid == id;
-            });
+        const bool taken = std::find(answered_.begin(), answered_.end(), id) != answered_.end() ||
+                           std::any_of(records.begin(), records.end(), [&](const platform::host::HostRecord& r) {
+                             return r.kind == platform::host::HostRecord::Kind::Answer && r.opid == id;
+                           });
         if (!taken) opid = id;
       }
       if (!opid) {

@@ -49,13 +49,13 @@ struct ScenarioStep {
   std::optional<int> frame;
   nlohmann::json source;  // the step as written, for the trace
 
-  std::string text;                      // Data: the text for OnData
-  int64_t number = 0;                    // Tap: track; GuideFinish: part; ReachTarget: chick id
-  std::optional<std::string> pushName;   // Push by name
-  platform::host::PushMessage push;      // Push inline
-  int reqUri = 0;                        // Answer
-  bool success = true;                   // Answer
-  std::optional<std::string> result;     // Answer
+  std::string text;                     // Data: the text for OnData
+  int64_t number = 0;                   // Tap: track; GuideFinish: part; ReachTarget: chick id
+  std::optional<std::string> pushName;  // Push by name
+  platform::host::PushMessage push;     // Push inline
+  int reqUri = 0;                       // Answer
+  bool success = true;                  // Answer
+  std::optional<std::string> result;    // Answer
 };
 
 struct Scenario {

@@ -88,29 +88,31 @@ json start1v1() {
             {"gameType", 1},
             {"chickBornInterval", 5},
             {"flockSpeed", {{"10", 1600}, {"30", 1200}, {"60", 800}, {"80", 400}}},
-            {"gameInfos",
-             json::array({{{"playerId", 1},
-                           {"playerUid", 1001},
-                           {"playerType", 2},
-                           {"playerPosType", 1},
-                           {"waitTime", 2},
-                           {"myNextChickType", {4, 3, 2}}},
-                          {{"playerId", 2}, {"playerUid", 2002}, {"playerType", 1}, {"playerPosType", 1},
-                           {"waitTime", 0}, {"myNextChickType", {3}}}})}}}};
+            {"gameInfos", json::array({{{"playerId", 1},
+                                        {"playerUid", 1001},
+                                        {"playerType", 2},
+                                        {"playerPosType", 1},
+                                        {"waitTime", 2},
+                                        {"myNextChickType", {4, 3, 2}}},
+                                       {{"playerId", 2},
+                                        {"playerUid", 2002},
+                                        {"playerType", 1},
+                                        {"playerPosType", 1},
+                                        {"waitTime", 0},
+                                        {"myNextChickType", {3}}}})}}}};
 }
 
 json users() {
   return {{"operation", 3},
           {"extInfo",
-           {{"playerInfos",
-             json::array({{{"playerType", 2},
-                           {"playerPosType", 1},
-                           {"nickName", "Ana"},
-                           {"sex", 2},
-                           {"imageType", 1},
-                           {"defaultAvatar", "docs:avatar/default.png"},
-                           {"avatar", "https://example.invalid/a.png"}},
-                          {{"playerType", 1}, {"nickName", "Bo"}}})}}}};
+           {{"playerInfos", json::array({{{"playerType", 2},
+                                          {"playerPosType", 1},
+                                          {"nickName", "Ana"},
+                                          {"sex", 2},
+                                          {"imageType", 1},
+                                          {"defaultAvatar", "docs:avatar/default.png"},
+                                          {"avatar", "https://example.invalid/a.png"}},
+                                         {{"playerType", 1}, {"nickName", "Bo"}}})}}}};
 }
 
 TEST_F(GameControllerTest, StartsTheMatchThenShowsThePlayersInListOrder) {
@@ -127,10 +129,9 @@ TEST_F(GameControllerTest, StartsTheMatchThenShowsThePlayersInListOrder) {
   // The own queue starts at number 1; its countdown starts at the interval minus the time waited.
   EXPECT_EQ(logic().waitChickenInfo.getFirstChickenId(), 1);
   EXPECT_EQ(view("setWaitChicken"),
-            (std::vector<std::string>{R"({"view":"setWaitChicken","args":[2,1,4]})",
-                                      R"({"view":"setWaitChicken","args":[2,2,3]})",
-                                      R"({"view":"setWaitChicken","args":[2,3,2]})",
-                                      R"({"view":"setWaitChicken","args":[1,1,3]})"}));
+            (std::vector<std::string>{
+                R"({"view":"setWaitChicken","args":[2,1,4]})", R"({"view":"setWaitChicken","args":[2,2,3]})",
+                R"({"view":"setWaitChicken","args":[2,3,2]})", R"({"view":"setWaitChicken","args":[1,1,3]})"}));
   EXPECT_EQ(view("setWaitChickenCount"),
             std::vector<std::string>{R"({"view":"setWaitChickenCount","args":[1,4,3.0]})"});
 
@@ -139,13 +140,13 @@ TEST_F(GameControllerTest, StartsTheMatchThenShowsThePlayersInListOrder) {
   for (const auto& op : render->operations)
     if (op.name == "setPlayerNickName" || op.name == "setGender" || op.name == "setPlayerAvatar")
       tail.push_back(op.jsonLine());
-  EXPECT_EQ(tail, (std::vector<std::string>{
-                      R"({"view":"setPlayerNickName","args":[2,1,"Ana"]})",
-                      R"({"view":"setGender","args":[2,1,2]})",
-                      R"({"view":"setPlayerAvatar","args":[2,1,1,"docs:avatar/default.png","https://example.invalid/a.png"]})",
-                      R"({"view":"setPlayerNickName","args":[1,null,"Bo"]})",
-                      R"({"view":"setGender","args":[1,null,null]})",
-                      R"({"view":"setPlayerAvatar","args":[1,null,null,null,null]})"}));
+  EXPECT_EQ(
+      tail,
+      (std::vector<std::string>{
+          R"({"view":"setPlayerNickName","args":[2,1,"Ana"]})", R"({"view":"setGender","args":[2,1,2]})",
+          R"({"view":"setPlayerAvatar","args":[2,1,1,"docs:avatar/default.png","https://example.invalid/a.png"]})",
+          R"({"view":"setPlayerNickName","args":[1,null,"Bo"]})", R"({"view":"setGender","args":[1,null,null]})",
+          R"({"view":"setPlayerAvatar","args":[1,null,null,null,null]})"}));
   const auto names = render->names();
   EXPECT_LT(std::find(names.begin(), names.end(), "setWaitChicken") - names.begin(),
             std::find(names.begin(), names.end(), "setPlayerNickName") - names.begin());
@@ -368,9 +369,12 @@ TEST_F(GameControllerTest, RejectsBadEndUsersAndTutorialOperations) {
       {{{"operation", 3}, {"extInfo", {{"playerInfos", {{"nickName", "Ana"}}}}}},
        "onData rejected operation 3 (refreshUserInfo): extInfo.playerInfos is not a list"},
       {{{"operation", 3},
-        {"extInfo", {{"playerInfos", json::array({{{"playerType", 2}, {"nickName", "Ana"}}, {{"playerType", 1}, {"nickName", 5}}})}}}},
+        {"extInfo",
+         {{"playerInfos",
+           json::array({{{"playerType", 2}, {"nickName", "Ana"}}, {{"playerType", 1}, {"nickName", 5}}})}}}},
        "onData rejected operation 3 (refreshUserInfo): extInfo.playerInfos[1].nickName is not a text"},
-      {{{"operation", 3}, {"extInfo", {{"playerInfos", json::array({{{"playerType", 2}, {"nickName", "A"}, {"avatar", 3}}})}}}},
+      {{{"operation", 3},
+        {"extInfo", {{"playerInfos", json::array({{{"playerType", 2}, {"nickName", "A"}, {"avatar", 3}}})}}}},
        "onData rejected operation 3 (refreshUserInfo): extInfo.playerInfos[0].avatar is not a text"},
       {{{"operation", 5}, {"extInfo", "en"}}, "onData rejected operation 5 (gameGuide): extInfo is not an object"},
       {{{"operation", 5}, {"extInfo", {{"language", 1}}}},
