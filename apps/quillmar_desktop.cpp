@@ -38,6 +38,7 @@ struct Options {
   bool debug = false;
   bool realTime = false;
   bool dumpScene = false;
+  bool screen = false;
   std::optional<fs::path> docs, comm, root;
   std::optional<fs::path> scenario;
   // Given on the command line (they override a scenario's own).
@@ -66,6 +67,9 @@ void usage(std::FILE* out) {
                "                 print the run as JSON lines: tasks, coded data, view operations, steps\n"
                "                 and log lines. --width, --height, --fps and --frames, when given,\n"
                "                 override the scenario's view, rate and length\n"
+               "  --screen       with --scenario: the real screen draws (taps are presses on the\n"
+               "                 tracks; the screen makes its own callbacks) and --dump-scene\n"
+               "                 prints its scene after the last frame\n"
                "  --help         this text\n");
 }
 
@@ -103,6 +107,8 @@ int parse(int argc, char** argv, Options& o) {
       o.debug = true;
     } else if (arg == "--dump-scene") {
       o.dumpScene = true;
+    } else if (arg == "--screen") {
+      o.screen = true;
     } else if (arg == "--real-time") {
       o.realTime = true;
     } else if (arg == "--width" || arg == "--height" || arg == "--frames") {
@@ -196,9 +202,20 @@ int main(int argc, char** argv) {
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);
           },
-          o.debug);
+          o.debug, o.screen);
       runner.realTime = o.realTime;
-      if (!runner.run()) rc = 1;
+      if (runner.start()) {
+        runner.runUntil(runner.scenario().endTime());
+        // Before Abort, as for a plain run.
+        if (o.dumpScene) {
+          std::printf("scene dump after %d frames:\n", runner.frame());
+          for (const std::string& line : platform::sceneDumpLines(engine.get<platform::Scene>()))
+            std::printf("%s\n", line.c_str());
+        }
+      } else {
+        rc = 1;
+      }
+      runner.finish();
       if (runner.errorLines() > 0) rc = 1;
       std::fflush(stdout);
     } else if (rc == 0) {

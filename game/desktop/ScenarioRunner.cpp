@@ -12,6 +12,9 @@
 #include "common/base/baseConstants.h"
 #include "game/GameLogic/GameController.h"
 #include "game/GameLogic/IProtoHelper.h"
+#include "game/GameRender/UIGlobal.h"
+#include "game/desktop/TracingGameRender.h"
+#include "platform/engine/touch.h"
 #include "platform/host/hostbridge.h"
 
 namespace game {
@@ -213,8 +216,8 @@ std::optional<Scenario> loadScenario(const fs::path& file, std::string* error) {
 
 // ---- the run ------------------------------------------------------------------------------------
 
-ScenarioRunner::ScenarioRunner(platform::Engine& engine, Scenario scenario, Output output, bool debug)
-    : engine_(engine), scenario_(std::move(scenario)), output_(std::move(output)) {
+ScenarioRunner::ScenarioRunner(platform::Engine& engine, Scenario scenario, Output output, bool debug, bool screen)
+    : engine_(engine), scenario_(std::move(scenario)), output_(std::move(output)), screen_(screen) {
   engine_.log().setEcho(false);
   host_ = std::make_shared<platform::host::ScriptableHost>(engine_, scenario_.host);
   engine_.emplace<platform::host::DesktopHostOverride>(platform::host::DesktopHostOverride{host_, nullptr});
@@ -222,7 +225,7 @@ ScenarioRunner::ScenarioRunner(platform::Engine& engine, Scenario scenario, Outp
   scope_ = std::make_unique<platform::StateScope>(*state_);
   basedefine().is_debug = debug;
   // The screen's stand-in: it must be in place before the game logic hands it its callback object.
-  render_ = RecordingGameRender::install();
+  render_ = screen_ ? TracingGameRender::install()->recorder : RecordingGameRender::install();
   render_->onOperation = [this](const RecordingGameRender::Operation& op) {
     flush();
     emit({{"frame", frame_}, {"time", time()}, {"view", op.name}, {"args", op.args}});
@@ -332,13 +335,18 @@ void ScenarioRunner::play(const ScenarioStep& step) {
       loop_->data(step.text);
       break;
     case Kind::Tap:
-      screen("clickTrackCB", [&](IGameCallback& cb) { cb.clickTrackCB(static_cast<int>(step.number)); });
+      if (screen_) touchTrack(static_cast<int>(step.number));
+      else screen("clickTrackCB", [&](IGameCallback& cb) { cb.clickTrackCB(static_cast<int>(step.number)); });
       break;
     case Kind::GuideFinish:
-      screen("guideFinishCB", [&](IGameCallback& cb) { cb.guideFinishCB(static_cast<int>(step.number)); });
-      break;
     case Kind::ReachTarget:
-      screen("reachTargetCB", [&](IGameCallback& cb) { cb.reachTargetCB(step.number); });
+      if (screen_) {
+        engine_.log().write(platform::LogLevel::Info, "scenario: the screen makes this callback itself; step skipped");
+      } else if (step.kind == Kind::GuideFinish) {
+        screen("guideFinishCB", [&](IGameCallback& cb) { cb.guideFinishCB(static_cast<int>(step.number)); });
+      } else {
+        screen("reachTargetCB", [&](IGameCallback& cb) { cb.reachTargetCB(step.number); });
+      }
       break;
     case Kind::Push:
       if (step.pushName)
@@ -381,6 +389,16 @@ void ScenarioRunner::play(const ScenarioStep& step) {
       break;
   }
   flush();
+}
+
+void ScenarioRunner::touchTrack(int trackId) {
+  // The middle of the track in the view's -1 to 1 coordinates; a track outside 1 to 5 is pressed
+  // beside the tracks, where nothing is hit.
+  const double pitch = UIGlobal.single_track_width + UIGlobal.single_track_margin;
+  const double x = (trackId - 3) * pitch / (basedefine().designwidth / 2);
+  const float nx = static_cast<float>(std::clamp(x, -1.0, 1.0));
+  loop_->touch(platform::TouchEvent(platform::TouchType::Press, {nx, 0.0f}));
+  loop_->touch(platform::TouchEvent(platform::TouchType::Release, {nx, 0.0f}));
 }
 
 void ScenarioRunner::finish() {

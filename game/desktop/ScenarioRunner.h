@@ -1,7 +1,7 @@
 #pragma once
 // Plays a scenario against the game's entry on the stand-in engine, as the desktop build and the
 // end-to-end tests do: the scriptable host answers the scripts' tasks and delivers pushes, the
-// recording view facade stands in for the screen, and timed steps play what a host and a screen
+// recording view facade stands in for the screen (or traces the real one), and timed steps play what a host and a screen
 // would (host operations, taps, answers, pushes, pause and resume, the tutorial's and the chicks'
 // callbacks). Every task and coded data the scripts send, every view operation, every step and
 // every log line is given to the output as one JSON line, in the order they happened.
@@ -82,8 +82,11 @@ class ScenarioRunner {
 
   // Makes a script state on the engine with the scriptable host, the recording view facade and the
   // game's entry (GameController registered). The engine's log stops echoing: its lines join the
-  // output.
-  ScenarioRunner(platform::Engine& engine, Scenario scenario, Output output, bool debug = false);
+  // output. With `screen` the real screen draws (the engine's "docs:" and "comm:" must hold its
+  // assets) and the recording facade only keeps the trace: taps become presses on the track and
+  // releases through the entry's OnTouch, and the steps that stand for the screen's own callbacks
+  // (guideFinish, reachTarget) are skipped, since the screen makes those calls itself.
+  ScenarioRunner(platform::Engine& engine, Scenario scenario, Output output, bool debug = false, bool screen = false);
   ~ScenarioRunner();
   ScenarioRunner(const ScenarioRunner&) = delete;
   ScenarioRunner& operator=(const ScenarioRunner&) = delete;
@@ -103,6 +106,8 @@ class ScenarioRunner {
 
   platform::host::ScriptableHost& host() { return *host_; }
   RecordingGameRender& render() { return *render_; }
+  const Scenario& scenario() const { return scenario_; }
+  bool screen() const { return screen_; }
   game::main& entry() { return *entry_; }
   platform::RunLoop& loop() { return *loop_; }
   platform::ScriptState& state() { return *state_; }
@@ -121,6 +126,8 @@ class ScenarioRunner {
   // Hands on the log lines and host records that came since the last flush.
   void flush();
   void playDue();
+  // A press on the middle of a track, then its release, through the entry.
+  void touchTrack(int trackId);
 
   platform::Engine& engine_;
   Scenario scenario_;
@@ -129,6 +136,7 @@ class ScenarioRunner {
   std::unique_ptr<platform::ScriptState> state_;
   std::unique_ptr<platform::StateScope> scope_;
   std::shared_ptr<RecordingGameRender> render_;
+  bool screen_ = false;
   game::main* entry_ = nullptr;
   std::unique_ptr<platform::RunLoop> loop_;
   std::vector<bool> done_;
