@@ -20,6 +20,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/file_system.h"
 #include "platform/engine/runloop.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_dump.h"
 #include "platform/engine/script_state.h"
 #include "platform/engine/timer_service.h"
 
@@ -34,6 +36,7 @@ struct Options {
   double fps = 60;
   bool debug = false;
   bool realTime = false;
+  bool dumpScene = false;
   std::optional<fs::path> docs, comm, root;
   std::optional<fs::path> scenario;
   // Given on the command line (they override a scenario's own).
@@ -52,6 +55,7 @@ void usage(std::FILE* out) {
                "  --fps F        frame rate; each frame is one step of 1/F seconds (default 60)\n"
                "  --real-time    pace the frames by the wall clock instead of fixed steps\n"
                "  --debug        switch the debug lines on (basedefine is_debug; off by default)\n"
+               "  --dump-scene   after the last frame, print what every camera draws, in draw order\n"
                "  --docs DIR     folder behind \"docs:\" (default assets/docs)\n"
                "  --comm DIR     folder behind \"comm:\" (default assets/comm)\n"
                "  --root DIR     writable folder behind \"root:\" (default a new temporary folder,\n"
@@ -96,6 +100,8 @@ int parse(int argc, char** argv, Options& o) {
       return -1;
     } else if (arg == "--debug") {
       o.debug = true;
+    } else if (arg == "--dump-scene") {
+      o.dumpScene = true;
     } else if (arg == "--real-time") {
       o.realTime = true;
     } else if (arg == "--width" || arg == "--height" || arg == "--frames") {
@@ -207,6 +213,12 @@ int main(int argc, char** argv) {
       if (initialized) {
         loop.resize(o.width, o.height);
         ran = loop.run(o.frames, o.fps);
+      }
+      // Before Abort: the end of the run hides nothing yet.
+      if (o.dumpScene) {
+        std::printf("scene dump after %d frames:\n", ran);
+        for (const std::string& line : platform::sceneDumpLines(engine.get<platform::Scene>()))
+          std::printf("%s\n", line.c_str());
       }
       loop.abort();
       std::printf("quillmar_desktop: view %dx%d, %d frames at %g fps, %g s of engine time, %s\n", o.width, o.height,

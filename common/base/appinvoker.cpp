@@ -1,5 +1,8 @@
 #include "common/base/appinvoker.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "common/base/fakegameapp.h"
 #include "common/base/utils.h"
 #include "common/core/utility.h"
@@ -66,23 +69,43 @@ void AppInvoker::reportFps(double fps) {
   sendData(CODE_FPS, numberText(fps));
 }
 
+namespace {
+
+// Numbers as the script runtime writes them: a whole value without a fraction ("width":300, not
+// 300.0), and a float component with the digits the caller gave (0.3, not 0.30000001192092896).
+nlohmann::json jsonNumber(double v) {
+  if (std::isfinite(v) && std::trunc(v) == v && v >= -9223372036854775808.0 && v < 9223372036854775808.0)
+    return static_cast<int64_t>(v);
+  return v;
+}
+
+nlohmann::json jsonNumber(float v) {
+  char buf[32];
+  const auto written = std::to_chars(buf, buf + sizeof buf, v);
+  double shortest = v;
+  std::from_chars(buf, written.ptr, shortest);
+  return jsonNumber(shortest);
+}
+
+}  // namespace
+
 void AppInvoker::doTaskRenderTextInApp(int64_t opid, std::optional<std::string> str, std::optional<double> width,
                                        std::optional<glm::vec4> color, std::optional<double> fontSize,
                                        std::optional<std::string> fontName, std::optional<int> alignment,
                                        std::optional<bool> single_line, std::optional<std::string> dest) {
   nlohmann::json task = {{"opType", TASK_OP_SHOW_TEXT}, {"height", 0}};
   if (str) task["str"] = *str;
-  if (width) task["width"] = *width;
+  if (width) task["width"] = jsonNumber(*width);
   if (fontName) task["fontName"] = *fontName;
-  if (fontSize) task["fontSize"] = *fontSize;
+  if (fontSize) task["fontSize"] = jsonNumber(*fontSize);
   if (alignment) task["alignment"] = *alignment;
   if (single_line) task["single_line"] = *single_line;
   if (dest) task["dest"] = *dest;
   if (color) {
-    task["color_r"] = color->r;
-    task["color_g"] = color->g;
-    task["color_b"] = color->b;
-    task["color_a"] = color->a;
+    task["color_r"] = jsonNumber(color->r);
+    task["color_g"] = jsonNumber(color->g);
+    task["color_b"] = jsonNumber(color->b);
+    task["color_a"] = jsonNumber(color->a);
   }
   sendTaskDataToApp(opid, task);
 }
@@ -123,8 +146,8 @@ void AppInvoker::doTaskDownloadImg(int64_t opid, std::optional<std::string> url,
                                    std::optional<double> radius, std::optional<std::string> dest) {
   nlohmann::json task = {{"opType", TASK_OP_SHOW_IMAGE}};
   if (url) task["url"] = *url;
-  if (size) task["size"] = *size;
-  if (radius) task["radius"] = *radius;
+  if (size) task["size"] = jsonNumber(*size);
+  if (radius) task["radius"] = jsonNumber(*radius);
   if (dest) task["dest"] = *dest;
   sendTaskDataToApp(opid, task);
 }
@@ -151,31 +174,35 @@ void AppInvoker::sendTaskDataToApp(int64_t opid, const nlohmann::json& json_map)
   if (auto* host = logic()) host->DoTaskInApp(opid, text);
 }
 
-int32_t AppInvoker::cand(int32_t a, int32_t b) {
+namespace {
+
+// The host's answer, or the no-host result when there is no maths part.
+template <class R, class F>
+R viaMaths(R fallback, F op) {
   auto* m = maths();
-  return m ? m->cand(a, b) : 0;
+  return m ? op(*m) : fallback;
+}
+
+}  // namespace
+
+int32_t AppInvoker::cand(int32_t a, int32_t b) {
+  return viaMaths(0, [&](platform::host::HostMaths& m) { return m.cand(a, b); });
 }
 int32_t AppInvoker::cor(int32_t a, int32_t b) {
-  auto* m = maths();
-  return m ? m->cor(a, b) : 0;
+  return viaMaths(0, [&](platform::host::HostMaths& m) { return m.cor(a, b); });
 }
 int32_t AppInvoker::cxor(int32_t a, int32_t b) {
-  auto* m = maths();
-  return m ? m->cxor(a, b) : 0;
+  return viaMaths(0, [&](platform::host::HostMaths& m) { return m.cxor(a, b); });
 }
 int32_t AppInvoker::cnot(int32_t a) {
-  auto* m = maths();
-  return m ? m->cnot(a) : 0;
+  return viaMaths(0, [&](platform::host::HostMaths& m) { return m.cnot(a); });
 }
 int32_t AppInvoker::clshift(int32_t a, int32_t n) {
-  auto* m = maths();
-  return m ? m->clshift(a, n) : 0;
+  return viaMaths(0, [&](platform::host::HostMaths& m) { return m.clshift(a, n); });
 }
 int32_t AppInvoker::crshift(int32_t a, int32_t n) {
-  auto* m = maths();
-  return m ? m->crshift(a, n) : 0;
+  return viaMaths(0, [&](platform::host::HostMaths& m) { return m.crshift(a, n); });
 }
 std::string AppInvoker::ctohex(int32_t a) {
-  auto* m = maths();
-  return m ? m->ctohex(a) : "0x";
+  return viaMaths(std::string("0x"), [&](platform::host::HostMaths& m) { return m.ctohex(a); });
 }

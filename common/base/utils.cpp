@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Spec {
+struct Directive {
   bool left = false;   // '-'
   bool plus = false;   // '+'
   bool space = false;  // ' '
@@ -23,13 +23,13 @@ struct Spec {
 };
 
 // Pads body to the width; zeros go between the prefix (sign, 0x) and the digits.
-std::string pad(const Spec& spec, const std::string& prefix, const std::string& body, bool zeroAllowed) {
+std::string pad(const Directive& dir, const std::string& prefix, const std::string& body, bool zeroAllowed) {
   const std::size_t len = prefix.size() + body.size();
-  const std::size_t width = static_cast<std::size_t>(spec.width);
+  const std::size_t width = static_cast<std::size_t>(dir.width);
   if (len >= width) return prefix + body;
   const std::size_t fill = width - len;
-  if (spec.left) return prefix + body + std::string(fill, ' ');
-  if (spec.zero && zeroAllowed) return prefix + std::string(fill, '0') + body;
+  if (dir.left) return prefix + body + std::string(fill, ' ');
+  if (dir.zero && zeroAllowed) return prefix + std::string(fill, '0') + body;
   return std::string(fill, ' ') + prefix + body;
 }
 
@@ -58,29 +58,29 @@ std::optional<double> realNumber(const FormatArg& a) {
   return std::nullopt;
 }
 
-std::string formatInteger(int64_t value, char conv, const Spec& spec) {
+std::string formatInteger(int64_t value, char conv, const Directive& dir) {
   std::string prefix;
   std::string body;
   if (conv == 'd' || conv == 'i') {
     const bool negative = value < 0;
     const uint64_t magnitude = negative ? uint64_t(0) - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
     body = digits(magnitude, 10, false);
-    const char sign = negative ? '-' : spec.plus ? '+' : spec.space ? ' ' : '\0';
+    const char sign = negative ? '-' : dir.plus ? '+' : dir.space ? ' ' : '\0';
     if (sign) prefix.push_back(sign);
   } else {
     const uint64_t u = static_cast<uint64_t>(value);
     const int base = conv == 'o' ? 8 : conv == 'u' ? 10 : 16;
     body = digits(u, base, conv == 'X');
-    if (spec.alt && conv == 'x' && u != 0) prefix = "0x";
-    if (spec.alt && conv == 'X' && u != 0) prefix = "0X";
+    if (dir.alt && conv == 'x' && u != 0) prefix = "0x";
+    if (dir.alt && conv == 'X' && u != 0) prefix = "0X";
   }
-  if (spec.precision) {
-    const std::size_t p = static_cast<std::size_t>(*spec.precision);
+  if (dir.precision) {
+    const std::size_t p = static_cast<std::size_t>(*dir.precision);
     if (p == 0 && value == 0) body.clear();
     if (body.size() < p) body = std::string(p - body.size(), '0') + body;
   }
-  if (spec.alt && conv == 'o' && (body.empty() || body[0] != '0')) body = "0" + body;
-  return pad(spec, prefix, body, !spec.precision);
+  if (dir.alt && conv == 'o' && (body.empty() || body[0] != '0')) body = "0" + body;
+  return pad(dir, prefix, body, !dir.precision);
 }
 
 std::string toChars(double v, std::chars_format fmt, std::optional<int> precision) {
@@ -110,42 +110,42 @@ void forcePoint(std::string& s) {
   s = s.substr(0, at) + "." + s.substr(at);
 }
 
-std::string formatReal(double value, char conv, const Spec& spec) {
+std::string formatReal(double value, char conv, const Directive& dir) {
   const bool upper = std::isupper(static_cast<unsigned char>(conv)) != 0;
   const char lc = static_cast<char>(std::tolower(static_cast<unsigned char>(conv)));
   const bool negative = std::signbit(value);
   const double a = std::fabs(value);
-  std::string prefix = negative ? "-" : spec.plus ? "+" : spec.space ? " " : "";
+  std::string prefix = negative ? "-" : dir.plus ? "+" : dir.space ? " " : "";
   std::string body;
   const bool finite = std::isfinite(a);
   if (!finite) {
     body = std::isnan(a) ? "nan" : "inf";
   } else if (lc == 'f') {
-    body = toChars(a, std::chars_format::fixed, spec.precision.value_or(6));
-    if (spec.alt) forcePoint(body);
+    body = toChars(a, std::chars_format::fixed, dir.precision.value_or(6));
+    if (dir.alt) forcePoint(body);
   } else if (lc == 'e') {
-    body = toChars(a, std::chars_format::scientific, spec.precision.value_or(6));
-    if (spec.alt) forcePoint(body);
+    body = toChars(a, std::chars_format::scientific, dir.precision.value_or(6));
+    if (dir.alt) forcePoint(body);
   } else if (lc == 'g') {
-    int p = spec.precision.value_or(6);
+    int p = dir.precision.value_or(6);
     if (p == 0) p = 1;
     const std::string sci = toChars(a, std::chars_format::scientific, p - 1);
     const int x = std::stoi(sci.substr(sci.find('e') + 1));
     body = (p > x && x >= -4) ? toChars(a, std::chars_format::fixed, p - 1 - x) : sci;
-    if (spec.alt)
+    if (dir.alt)
       forcePoint(body);
     else
       stripZeros(body);
   } else {  // 'a'
-    body = toChars(a, std::chars_format::hex, spec.precision);
-    if (spec.alt) forcePoint(body);
+    body = toChars(a, std::chars_format::hex, dir.precision);
+    if (dir.alt) forcePoint(body);
     prefix += "0x";
   }
   if (upper) {
     for (char& c : body) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (char& c : prefix) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
-  return pad(spec, prefix, body, finite);
+  return pad(dir, prefix, body, finite);
 }
 
 std::string quoted(const std::string& s) {
@@ -234,23 +234,23 @@ std::optional<std::string> formatChecked(std::string_view fmt, std::span<const F
       ++i;
       continue;
     }
-    Spec spec;
+    Directive dir;
     for (bool flag = true; flag && i < fmt.size();) {
       switch (fmt[i]) {
-        case '-': spec.left = true; ++i; break;
-        case '+': spec.plus = true; ++i; break;
-        case ' ': spec.space = true; ++i; break;
-        case '#': spec.alt = true; ++i; break;
-        case '0': spec.zero = true; ++i; break;
+        case '-': dir.left = true; ++i; break;
+        case '+': dir.plus = true; ++i; break;
+        case ' ': dir.space = true; ++i; break;
+        case '#': dir.alt = true; ++i; break;
+        case '0': dir.zero = true; ++i; break;
         default: flag = false;
       }
     }
-    if (!readNumber(fmt, i, spec.width)) return std::nullopt;
+    if (!readNumber(fmt, i, dir.width)) return std::nullopt;
     if (i < fmt.size() && fmt[i] == '.') {
       ++i;
       int p = 0;
       if (!readNumber(fmt, i, p)) return std::nullopt;
-      spec.precision = p;
+      dir.precision = p;
     }
     if (i >= fmt.size()) return std::nullopt;
     const char conv = fmt[i++];
@@ -261,32 +261,32 @@ std::optional<std::string> formatChecked(std::string_view fmt, std::span<const F
       case 'd': case 'i': case 'u': case 'x': case 'X': case 'o': {
         const auto v = wholeNumber(arg);
         if (!v) return std::nullopt;
-        out += formatInteger(*v, conv, spec);
+        out += formatInteger(*v, conv, dir);
         break;
       }
       case 'c': {
         const auto v = wholeNumber(arg);
         if (!v) return std::nullopt;
-        out += pad(spec, "", std::string(1, static_cast<char>(static_cast<unsigned char>(*v))), false);
+        out += pad(dir, "", std::string(1, static_cast<char>(static_cast<unsigned char>(*v))), false);
         break;
       }
       case 'e': case 'E': case 'f': case 'g': case 'G': case 'a': case 'A': {
         const auto v = realNumber(arg);
         if (!v) return std::nullopt;
-        out += formatReal(*v, conv, spec);
+        out += formatReal(*v, conv, dir);
         break;
       }
       case 'q': {
-        if (spec.modified()) return std::nullopt;
+        if (dir.modified()) return std::nullopt;
         if (arg.kind == FormatArg::Kind::Bool || arg.kind == FormatArg::Kind::Absent) return std::nullopt;
         out += quoted(textOf(arg));
         break;
       }
       case 's': {
         std::string s = textOf(arg);
-        if (spec.precision && s.size() > static_cast<std::size_t>(*spec.precision))
-          s.resize(static_cast<std::size_t>(*spec.precision));
-        out += pad(spec, "", s, false);
+        if (dir.precision && s.size() > static_cast<std::size_t>(*dir.precision))
+          s.resize(static_cast<std::size_t>(*dir.precision));
+        out += pad(dir, "", s, false);
         break;
       }
     }
@@ -350,7 +350,8 @@ ScriptValue lightCopy(const ScriptValue& orig) {
 RandomDraw getRandom(double min, double max, double seed) {
   double s = 2045 * seed + 1;
   s = s - std::trunc(s / 1048576) * 1048576;
-  double whole = 0;
-  const double t = std::modf(s / 1048576, &whole);
+  // The fractional part in [0, 1): a negative s still draws inside [min, max].
+  const double x = s / 1048576;
+  const double t = x - std::floor(x);
   return {std::floor(min + (max - min) * t + 0.5), s};
 }

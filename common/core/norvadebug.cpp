@@ -38,22 +38,17 @@ NorvaDebug& loadNorvadebug(DebugSwitches switches) {
   return d;
 }
 
-void COROUTINES_ON() {
+namespace {
+
+// Loads the module on first use, then runs the hook when it is set.
+void runHook(std::function<void()> NorvaDebug::*hook) {
   auto& d = loadNorvadebug();
-  if (d.COROUTINES_ON) d.COROUTINES_ON();
+  if (d.*hook) (d.*hook)();
 }
 
-void COROUTINES_OFF() {
-  auto& d = loadNorvadebug();
-  if (d.COROUTINES_OFF) d.COROUTINES_OFF();
-}
+}  // namespace
 
-void PROFILER_START() {
-  auto& d = loadNorvadebug();
-  if (d.PROFILER_START) d.PROFILER_START();
-}
-
-void PROFILER_UPDATE() {
-  auto& d = loadNorvadebug();
-  if (d.PROFILER_UPDATE) d.PROFILER_UPDATE();
-}
+void COROUTINES_ON() { runHook(&NorvaDebug::COROUTINES_ON); }
+void COROUTINES_OFF() { runHook(&NorvaDebug::COROUTINES_OFF); }
+void PROFILER_START() { runHook(&NorvaDebug::PROFILER_START); }
+void PROFILER_UPDATE() { runHook(&NorvaDebug::PROFILER_UPDATE); }

@@ -177,8 +177,9 @@ void Print_Table(const TablePtr& root) {
 }
 
 void Sleep(double n) {
-  if (std::isnan(n) || std::isinf(n)) throw std::invalid_argument("Sleep needs a finite number of seconds");
+  // NaN is not above 0: nothing to wait for.
   if (!(n > 0)) return;
+  if (std::isinf(n)) throw std::invalid_argument("Sleep needs a finite number of seconds");
   std::this_thread::sleep_for(std::chrono::duration<double>(n));
 }
 

@@ -32,8 +32,8 @@ void Print_Table(const std::shared_ptr<ScriptTable>& root);
 // The dump's lines, without logging them.
 std::vector<std::string> tableDumpLines(const std::shared_ptr<ScriptTable>& root);
 
-// Waits n seconds on the calling thread; nothing for n <= 0. Raises
-// "Sleep needs a finite number of seconds" for an infinite or NaN n.
+// Waits n seconds on the calling thread; nothing unless n > 0 (NaN included). Raises
+// "Sleep needs a finite number of seconds" for an infinite n.
 void Sleep(double n);
 
 // Number of keys; 0 for an absent table.

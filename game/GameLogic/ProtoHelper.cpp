@@ -105,23 +105,25 @@ void ProtoHelper::placeChickenRequest(std::optional<int64_t> appId, std::optiona
 
 void ProtoHelper::quillmarScoreRequest(std::optional<int64_t> appId, std::optional<uint64_t> gameRoomId,
                                        TaskCallback cb) {
-  nlohmann::json data = nlohmann::json::object();
-  put(data, Key::APP_ID, appId);
-  put(data, Key::GAME_ROOM_ID, gameRoomId);
-  int64_t opid = registerCallback("quillmarScoreRequest", std::move(cb), std::nullopt);
-  sendRequest("quillmarScoreRequest", opid, IProtoHelper::PCS_PullQuillmarScoreReq, quillmarScoreReqMeta(),
-              data.dump(), IProtoHelper::PCS_PullQuillmarScoreRes, quillmarScoreResMeta());
+  pullRequest("quillmarScoreRequest", appId, gameRoomId, std::move(cb), IProtoHelper::PCS_PullQuillmarScoreReq,
+              quillmarScoreReqMeta(), IProtoHelper::PCS_PullQuillmarScoreRes, quillmarScoreResMeta());
 }
 
 void ProtoHelper::quillmarGameStatusRequest(std::optional<int64_t> appId, std::optional<uint64_t> gameRoomId,
                                             TaskCallback cb) {
+  pullRequest("quillmarGameStatusRequest", appId, gameRoomId, std::move(cb),
+              IProtoHelper::PCS_PullQuillmarGameStatusReq, quillmarGameStatusReqMeta(),
+              IProtoHelper::PCS_PullQuillmarGameStatusRes, quillmarGameStatusResMeta());
+}
+
+void ProtoHelper::pullRequest(const char* name, std::optional<int64_t> appId, std::optional<uint64_t> gameRoomId,
+                              TaskCallback cb, int requri, const std::string& reqmeta, int resuri,
+                              const std::string& resmeta) {
   nlohmann::json data = nlohmann::json::object();
   put(data, Key::APP_ID, appId);
   put(data, Key::GAME_ROOM_ID, gameRoomId);
-  int64_t opid = registerCallback("quillmarGameStatusRequest", std::move(cb), std::nullopt);
-  sendRequest("quillmarGameStatusRequest", opid, IProtoHelper::PCS_PullQuillmarGameStatusReq,
-              quillmarGameStatusReqMeta(), data.dump(), IProtoHelper::PCS_PullQuillmarGameStatusRes,
-              quillmarGameStatusResMeta());
+  int64_t opid = registerCallback(name, std::move(cb), std::nullopt);
+  sendRequest(name, opid, requri, reqmeta, data.dump(), resuri, resmeta);
 }
 
 void ProtoHelper::sendRequest(const char* name, int64_t opid, int requri, const std::string& reqmeta,

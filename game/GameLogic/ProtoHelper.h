@@ -46,6 +46,9 @@ class ProtoHelper {
   int64_t opponentOperationNotifyOpid = 0;
 
  private:
+  // The two pulls: request data of "appId" and "gameRoomId" only.
+  void pullRequest(const char* name, std::optional<int64_t> appId, std::optional<uint64_t> gameRoomId,
+                   TaskCallback cb, int requri, const std::string& reqmeta, int resuri, const std::string& resmeta);
   void sendRequest(const char* name, int64_t opid, int requri, const std::string& reqmeta,
                    const std::string& reqdata, int resuri, const std::string& resmeta);
 };

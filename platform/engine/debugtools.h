@@ -21,7 +21,7 @@ class RemoteDebugger {
   int64_t onCalls() const { return onCalls_; }
   int64_t offCalls() const { return offCalls_; }
 
-  static constexpr const char* kDefaultConnection = "localhost:8172";
+  static constexpr const char* kDefaultConnection = "localhost:9871";
 
  private:
   bool started_ = false;

@@ -1,8 +1,21 @@
 #include "platform/engine/material.h"
 
 #include <stdexcept>
+#include <type_traits>
 
 namespace platform {
+
+bool isNullTexture(const ParameterValue& value) {
+  return std::visit(
+      [](const auto& v) {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::shared_ptr<Texture>> || std::is_same_v<V, std::shared_ptr<RenderTargetTexture>>)
+          return v == nullptr;
+        else
+          return false;
+      },
+      value);
+}
 
 MaterialSystem::MaterialSystem() {
   uniforms_ = {{"TEXTURE_DIFFUSE", slots::TEXTURE_DIFFUSE},   {"TEXTURE_OPACITY", slots::TEXTURE_OPACITY},

@@ -19,6 +19,7 @@
 namespace platform {
 
 class Texture;
+class RenderTargetTexture;
 
 using ParameterSlot = int;
 
@@ -52,10 +53,14 @@ inline constexpr ParameterSlot ATTRIBUTE_BONEWEIGHTS = 7;
 inline constexpr ParameterSlot FIRST_REGISTERED_ATTRIBUTE = 16;
 }  // namespace slots
 
-// A value set on a material slot.
+// A value set on a material slot: numbers, vectors, matrices, arrays, or a texture (an image, or
+// a render target's colour texture).
 using ParameterValue = std::variant<float, glm::vec2, glm::vec3, glm::vec4, glm::mat3, glm::mat4,
                                     std::vector<float>, std::vector<glm::vec2>, std::vector<glm::vec4>,
-                                    std::shared_ptr<Texture>>;
+                                    std::shared_ptr<Texture>, std::shared_ptr<RenderTargetTexture>>;
+
+// Whether the value is a texture alternative holding no texture.
+bool isNullTexture(const ParameterValue& value);
 
 class MaterialSystem {
  public:

@@ -1,6 +1,7 @@
 #include "platform/engine/png_image.h"
 
 #include <cstring>
+#include <string>
 
 #include <png.h>
 
@@ -12,6 +13,11 @@ std::optional<RgbaImage> readPng(const std::filesystem::path& file, std::string*
   img.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_file(&img, file.c_str())) {
     if (error) *error = img.message;
+    png_image_free(&img);
+    return std::nullopt;
+  }
+  if (img.width > static_cast<png_uint_32>(kMaxImageSide) || img.height > static_cast<png_uint_32>(kMaxImageSide)) {
+    if (error) *error = "image larger than " + std::to_string(kMaxImageSide) + " pixels a side";
     png_image_free(&img);
     return std::nullopt;
   }

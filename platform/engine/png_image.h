@@ -14,7 +14,11 @@ struct RgbaImage {
   std::vector<std::uint8_t> pixels;  // width * height * 4
 };
 
-// Nothing when the file is missing or not a readable PNG; `error` then says why.
+// The largest side of an image the engine takes; a larger one is refused before its pixels are
+// allocated, so a hostile header cannot exhaust memory.
+inline constexpr int kMaxImageSide = 16384;
+
+// Nothing when the file is missing, not a readable PNG or too large; `error` then says why.
 std::optional<RgbaImage> readPng(const std::filesystem::path& file, std::string* error = nullptr);
 // False when the image is malformed or the file cannot be written.
 bool writePng(const std::filesystem::path& file, const RgbaImage& image, std::string* error = nullptr);

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -87,8 +89,16 @@ class RenderComponent : public Component {
   static std::shared_ptr<RenderComponent> create() { return std::shared_ptr<RenderComponent>(new RenderComponent()); }
   std::string_view kind() const override { return "render"; }
 
-  void PushMetadata(RenderDescriptor descriptor) { queue_.push_back(std::move(descriptor)); }
+  void PushMetadata(const RenderDescriptor& descriptor) { queue_.push_back(descriptor); }
+  // Built in place in the queue.
+  template <class Descriptor>
+    requires(!std::is_same_v<std::decay_t<Descriptor>, RenderDescriptor>)
+  void PushMetadata(Descriptor&& descriptor) {
+    queue_.emplace_back(std::in_place_type<std::decay_t<Descriptor>>, std::forward<Descriptor>(descriptor));
+  }
   const std::vector<RenderDescriptor>& queuedDescriptors() const { return queue_; }
+  // Drops what is queued without creating anything, for a creation given up before it started.
+  void DropQueuedDescriptors() { queue_.clear(); }
 
   // Builds the resource from the queued descriptors (the queue is emptied either way). False when
   // there is no material or no mesh, when the material, mesh or a texture file is missing or

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -67,7 +69,12 @@ class Texture {
   static std::shared_ptr<Texture> create() { return std::shared_ptr<Texture>(new Texture()); }
 
   // The descriptor that the next CreateResource uses (a later push replaces an earlier one).
-  void PushMetadata(TextureDescriptor descriptor) { pending_ = std::move(descriptor); }
+  void PushMetadata(const TextureDescriptor& descriptor) { pending_ = descriptor; }
+  template <class Descriptor>
+    requires(!std::is_same_v<std::decay_t<Descriptor>, TextureDescriptor>)
+  void PushMetadata(Descriptor&& descriptor) {
+    pending_.emplace(std::in_place_type<std::decay_t<Descriptor>>, std::forward<Descriptor>(descriptor));
+  }
   // Reads the file (through the engine's resource paths) or takes the stream. False, with the
   // texture left uncreated, when nothing was pushed or the image cannot be read.
   bool CreateResource();

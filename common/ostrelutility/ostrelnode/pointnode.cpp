@@ -1,6 +1,7 @@
 #include "common/ostrelutility/ostrelnode/pointnode.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/engine/material.h"
 #include "platform/engine/script_state.h"
@@ -10,6 +11,8 @@ PointNode::PointNode() : vertexstream(platform::VertexStream::create()) {
 }
 
 bool PointNode::CreateResource(std::size_t count, const glm::vec4& color, const std::string& material) {
+  // The count is fixed by the first call: the stream is never rebuilt.
+  if (!vertexstream->attributes().empty()) throw std::logic_error("a point list is built once");
   vertexstream->SetVertexType(platform::slots::ATTRIBUTE_POSITION, platform::DataType::Float32,
                               platform::DataType::HalfFloat16, 4);
   vertexstream->ReserveBuffer(count);

@@ -17,6 +17,7 @@ class PointNode : public RenderNode {
   PointNode();
 
   // `count` points at (0, 0, 0, 0), render mode points, the colour in the slot "POINT_COLOR".
+  // Built once: a second call throws std::logic_error.
   bool CreateResource(std::size_t count, const glm::vec4& color, const std::string& material);
   // Vertex i becomes (x, y, 0, 1) of point i; later vertices keep their positions. Points beyond the
   // count given to CreateResource are ignored: the count never changes.

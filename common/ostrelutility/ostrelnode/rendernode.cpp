@@ -27,7 +27,7 @@ void RenderNode::SetJobType(platform::RenderJobType type) { render->SetJobType(t
 
 void RenderNode::SetParameter(platform::ParameterSlot slot, std::optional<platform::ParameterValue> value) {
   if (!value) return;
-  if (auto* texture = std::get_if<std::shared_ptr<platform::Texture>>(&*value); texture && !*texture) return;
+  if (platform::isNullTexture(*value)) return;
   render->SetParameter(slot, std::move(*value));
 }
 

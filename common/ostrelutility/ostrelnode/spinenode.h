@@ -8,6 +8,7 @@
 
 #include "common/ostrelutility/ostrelnode/trasnnode.h"
 #include "platform/engine/render.h"
+#include "platform/spine/skeleton_node.h"
 #include "platform/spine/spine_component.h"
 
 class SpineNode : public TransNode {
@@ -29,9 +30,7 @@ class SpineNode : public TransNode {
   bool isshow = true;
   std::shared_ptr<platform::RenderComponent> render;
   std::shared_ptr<platform::spine::SpineComponent> spine;
-};
 
-// Makes the skeletal-animation runtime's node: a scene node with a render component and a Spine
-// component, in that order.
-platform::SceneNode& createSpineSceneNode(std::shared_ptr<platform::RenderComponent>& render,
-                                          std::shared_ptr<platform::spine::SpineComponent>& spine);
+ private:
+  platform::spine::SkeletonNode skeleton_;
+};

@@ -4,23 +4,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include <regex>
+
 #include "common/base/baseConstants.h"
 #include "common/base/fakegameapp.h"
 #include "tests/support/fake_callbackhandle.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/log_messages.h"
 #include "tests/support/world.h"
 
 namespace {
 
 using nlohmann::json;
 using platform::PlatformSwitches;
+using testsupport::messages;
 using testsupport::World;
-
-std::vector<std::string> messages(platform::LogSink& log) {
-  std::vector<std::string> out;
-  for (const auto& l : log.lines()) out.push_back(l.text.substr(22));
-  return out;
-}
 
 class AppInvokerOnHost : public ::testing::Test {
  protected:
@@ -98,6 +96,21 @@ TEST_F(AppInvokerOnHost, RenderTextTaskHasColourKeysOnlyWithAColour) {
   app.doTaskRenderTextInApp(0, "x", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
                             std::nullopt, std::nullopt);
   EXPECT_EQ(lastTask(), (json{{"opType", 1}, {"str", "x"}, {"height", 0}}));
+}
+
+TEST_F(AppInvokerOnHost, NumbersGoOutAsTheCallerWroteThem) {
+  // The field with its value, followed by the next key or the end of the object.
+  auto has = [](const std::string& text, const std::string& field) {
+    return std::regex_search(text, std::regex("[{,]" + field + "[,}]"));
+  };
+  app.doTaskRenderTextInApp(1, "t", 300, glm::vec4(0.3f, 1, 0.5f, 0.1f), 24.5, "f", 2, true, "text/1.png");
+  const std::string text = host->tasks.back().json;
+  for (const char* field : {R"("width":300)", R"("fontSize":24\.5)", R"("color_r":0\.3)", R"("color_g":1)",
+                            R"("color_b":0\.5)", R"("color_a":0\.1)", R"("alignment":2)", R"("height":0)"})
+    EXPECT_TRUE(has(text, field)) << field << " in " << text;
+  app.doTaskDownloadImg(2, "u", 96, 12.25, "avatar/1.png");
+  EXPECT_TRUE(has(host->tasks.back().json, R"("size":96)")) << host->tasks.back().json;
+  EXPECT_TRUE(has(host->tasks.back().json, R"("radius":12\.25)")) << host->tasks.back().json;
 }
 
 TEST_F(AppInvokerOnHost, ProtoTaskCarriesRequestDataAsTextAndCacheFalse) {

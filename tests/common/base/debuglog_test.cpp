@@ -21,10 +21,12 @@ std::string c(const char* f, Ts... v) {
   return buf;
 }
 
+// Short makers for the tables of cases.
+constexpr auto I = FormatArg::ofInteger;
+constexpr auto N = FormatArg::ofNumber;
+constexpr auto T = FormatArg::ofText;
+
 TEST(FormatChecked, DirectivesMatchTheirPrintfForms) {
-  const auto I = FormatArg::ofInteger;
-  const auto N = FormatArg::ofNumber;
-  const auto T = FormatArg::ofText;
   struct Case {
     const char* format;
     std::vector<FormatArg> args;
@@ -69,9 +71,6 @@ TEST(FormatChecked, DirectivesMatchTheirPrintfForms) {
 }
 
 TEST(FormatChecked, BadFormatsGiveNothing) {
-  const auto I = FormatArg::ofInteger;
-  const auto N = FormatArg::ofNumber;
-  const auto T = FormatArg::ofText;
   struct Case {
     const char* format;
     std::vector<FormatArg> args;

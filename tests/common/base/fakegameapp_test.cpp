@@ -7,18 +7,14 @@
 #include "common/base/appinvoker.h"
 #include "common/base/baseConstants.h"
 #include "tests/support/fake_callbackhandle.h"
+#include "tests/support/log_messages.h"
 #include "tests/support/world.h"
 
 namespace {
 
 using nlohmann::json;
+using testsupport::messages;
 using testsupport::World;
-
-std::vector<std::string> messages(platform::LogSink& log) {
-  std::vector<std::string> out;
-  for (const auto& l : log.lines()) out.push_back(l.text.substr(22));
-  return out;
-}
 
 class FakeGameAppTest : public ::testing::Test {
  protected:

@@ -30,6 +30,9 @@ TEST(GetRandom, SeedsFollowTheCongruentialStep) {
       {0, 10, 0, 0, 1},
       {0, 10, 1, 0, 2046},
       {0, 100, 512, 100, 1047041},
+      // A negative seed keeps its sign through the step; its fractional part still lies in [0, 1).
+      {0, 10, -1, 10, -2044},
+      {0, 100, -600, 83, -178423},
   };
   for (const auto& c : cases) {
     const RandomDraw d = getRandom(c.min, c.max, c.seed);
@@ -40,14 +43,15 @@ TEST(GetRandom, SeedsFollowTheCongruentialStep) {
   const RandomDraw wrapped = getRandom(0, 100, 1047041);
   EXPECT_EQ(wrapped.seed, 6654);
   EXPECT_EQ(wrapped.value, 1);  // 100 * 0.00634... rounds to 1
-  // A chain of draws stays inside the bounds.
-  double seed = 7;
-  for (int i = 0; i < 1000; ++i) {
-    const RandomDraw d = getRandom(3, 9, seed);
-    EXPECT_GE(d.value, 3);
-    EXPECT_LE(d.value, 9);
-    EXPECT_EQ(d.value, std::floor(d.value));
-    seed = d.seed;
+  // A chain of draws stays inside the bounds, from a positive or a negative seed.
+  for (double seed : {7.0, -7.0, -1048577.5}) {
+    for (int i = 0; i < 1000; ++i) {
+      const RandomDraw d = getRandom(3, 9, seed);
+      EXPECT_GE(d.value, 3) << seed;
+      EXPECT_LE(d.value, 9) << seed;
+      EXPECT_EQ(d.value, std::floor(d.value));
+      seed = d.seed;
+    }
   }
 }
 

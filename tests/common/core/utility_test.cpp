@@ -3,23 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ctime>
+#include <regex>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 
 #include "common/core/scripttable.h"
+#include "tests/support/log_messages.h"
 #include "tests/support/world.h"
 
 namespace {
 
+using testsupport::messages;
 using testsupport::World;
-
-// The log lines without their "%Y-%m-%d  %H:%M:%S  " stamp.
-std::vector<std::string> messages(platform::LogSink& log) {
-  std::vector<std::string> out;
-  for (const auto& l : log.lines()) out.push_back(l.text.substr(22));
-  return out;
-}
 
 TEST(NumberText, FourteenSignificantDigitsWithoutTrailingZeros) {
   struct Case {
@@ -37,16 +34,35 @@ TEST(NumberText, FourteenSignificantDigitsWithoutTrailingZeros) {
   for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.text;
 }
 
-TEST(Log, NumbersAreLoggedInTheirTextForm) {
+TEST(Log, LinesCarryTheLocalTimeStampThenTheMessage) {
   World w;
+  const std::time_t before = std::time(nullptr);
   LOG(0.5);
   WARNING("w");
   ERROR("e");
+  LOG("");
+  const std::time_t after = std::time(nullptr);
   const auto lines = w.log().lines();
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0].text.substr(22), "0.5");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].level, platform::LogLevel::Info);
   EXPECT_EQ(lines[1].level, platform::LogLevel::Warning);
   EXPECT_EQ(lines[2].level, platform::LogLevel::Error);
+  EXPECT_EQ(lines[3].level, platform::LogLevel::Info);
+  EXPECT_EQ(messages(w.log()), (std::vector<std::string>{"0.5", "w", "e", ""}));
+
+  // Four-digit year, month and day by "-", two blanks, hours, minutes and seconds by ":", two blanks.
+  const std::regex stamp(R"(\d{4}-\d{2}-\d{2}  \d{2}:\d{2}:\d{2}  )");
+  for (const auto& l : lines) EXPECT_TRUE(std::regex_match(l.text.substr(0, 22), stamp)) << l.text;
+  // Local wall-clock time of the call.
+  auto local = [](std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d  %H:%M:%S  ", &tm);
+    return std::string(buf);
+  };
+  const std::string first = lines[0].text.substr(0, 22);
+  EXPECT_TRUE(first == local(before) || first == local(after)) << first;
 }
 
 TEST(ScriptTable, KeepsInsertionOrderAndIdentity) {
@@ -161,12 +177,18 @@ TEST(Sleep, WaitsOnTheCallingThread) {
   auto t0 = Clock::now();
   Sleep(0);
   Sleep(-3);
+  Sleep(std::nan(""));  // not above 0: nothing to wait for
+  Sleep(-std::numeric_limits<double>::infinity());
   EXPECT_LT(Clock::now() - t0, std::chrono::milliseconds(20));
   t0 = Clock::now();
   Sleep(0.05);
   EXPECT_GE(Clock::now() - t0, std::chrono::milliseconds(50));
-  EXPECT_THROW(Sleep(std::numeric_limits<double>::infinity()), std::invalid_argument);
-  EXPECT_THROW(Sleep(std::nan("")), std::invalid_argument);
+  try {
+    Sleep(std::numeric_limits<double>::infinity());
+    FAIL() << "no error";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_STREQ(e.what(), "Sleep needs a finite number of seconds");
+  }
 }
 
 TEST(Split, SeparatorSetIsACharacterClass) {

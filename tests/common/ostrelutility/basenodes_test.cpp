@@ -6,6 +6,7 @@
 #include "common/ostrelutility/ostrelnode/ostrelnode.h"
 #include "common/ostrelutility/ostrelnode/quadnode.h"
 #include "common/ostrelutility/ostrelnode/rendernode.h"
+#include "platform/engine/render_target.h"
 #include "tests/support/resources.h"
 
 namespace {
@@ -74,7 +75,11 @@ TEST_F(BaseNodes, ParametersAreSetOnlyWithAValue) {
   n.SetParameter(5, glm::vec4(1));
   n.SetParameter(5, std::nullopt);
   n.SetParameter(5, std::shared_ptr<platform::Texture>());
+  n.SetParameter(5, std::shared_ptr<platform::RenderTargetTexture>());
   EXPECT_EQ(n.render->parameterSets(5), 1);
+  auto layer = std::make_shared<platform::RenderTargetTexture>("E", glm::ivec2(4, 4));
+  n.SetParameter(platform::slots::TEXTURE_DIFFUSE, layer);
+  EXPECT_EQ(std::get<std::shared_ptr<platform::RenderTargetTexture>>(*n.render->GetParameter(0)), layer);
   EXPECT_EQ(std::get<glm::vec4>(*n.render->GetParameter(5)), glm::vec4(1));
 }
 
@@ -140,6 +145,21 @@ TEST_F(BaseNodes, RigidBodyAndSpringAreMadeOnce) {
   EXPECT_EQ(spring->anchor(), glm::vec3(0, 1, 0));
   EXPECT_EQ(spring->connectCalls(), 1);
   EXPECT_EQ(node->node->components().size(), 4u);
+}
+
+TEST_F(BaseNodes, KeepSourceAndBatchingBelongBeforeCreation) {
+  QuadNode q;
+  q.SetKeepSource(true);
+  q.render->SetDynamicBatch(true);
+  q.SetJobType(platform::RenderJobType::Transparent);
+  ASSERT_TRUE(q.CreateResource(kMaterial));
+  EXPECT_TRUE(q.render->resource()->keepSource);
+  EXPECT_TRUE(q.render->resource()->dynamicBatch);
+  EXPECT_EQ(q.render->GetJobType(), platform::RenderJobType::Transparent);
+  QuadNode late;
+  ASSERT_TRUE(late.CreateResource(kMaterial));
+  late.render->SetDynamicBatch(true);  // too late for the resource made already
+  EXPECT_FALSE(late.render->resource()->dynamicBatch);
 }
 
 TEST_F(BaseNodes, QuadDefaultsAreNoFlipAndNotFlat) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/material.h"
+#include "platform/engine/png_image.h"
 #include "platform/engine/texture.h"
 #include "tests/support/resources.h"
 
@@ -125,7 +126,17 @@ TEST(Texture, DecodesPngFilesAndWritableStreams) {
   ASSERT_TRUE(t->CreateResource());
   EXPECT_EQ(t->GetSize(), glm::ivec2(92, 46));
   EXPECT_EQ(t->pixel({91, 45}), glm::u8vec4(10, 20, 30, 255));
-  for (const char* path : {"docs:bad.png", "docs:none.png"}) {
+  // A header claiming 100000 x 100000 pixels is refused before anything is allocated.
+  const unsigned char huge[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+                                0x44, 0x52, 0x00, 0x01, 0x86, 0xa0, 0x00, 0x01, 0x86, 0xa0, 0x08, 0x06, 0x00, 0x00,
+                                0x00, 0xa8, 0x52, 0x0b, 0xc8, 0x00, 0x00, 0x00, 0x08, 0x49, 0x44, 0x41, 0x54, 0x78,
+                                0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01, 0x48, 0x06, 0x89, 0xd2, 0x00, 0x00, 0x00,
+                                0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  w.writeFile("docs:huge.png", std::string(reinterpret_cast<const char*>(huge), sizeof huge));
+  std::string why;
+  EXPECT_FALSE(platform::readPng(w.base() / "docs/huge.png", &why));
+  EXPECT_NE(why.find("larger than"), std::string::npos) << why;
+  for (const char* path : {"docs:bad.png", "docs:none.png", "docs:huge.png"}) {
     auto bad = platform::Texture::create();
     bad->PushMetadata(platform::TextureFileDescriptor{path, {}});
     EXPECT_FALSE(bad->CreateResource()) << path;
