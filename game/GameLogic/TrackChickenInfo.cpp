@@ -325,7 +325,11 @@ ChickenInfo* TrackChickenInfo::getExistChicken(int64_t chickenId) {
 bool TrackChickenInfo::isChickenInChickList(int64_t chickenId, const ChickenList& flockChickenList,
                                             const ChickenList& selfChickenList, const ChickenList& enemyChickenList) {
   for (const ChickenList* list : {&flockChickenList, &selfChickenList, &enemyChickenList}) {
-    if (*list && (*list)->count(chickenId) != 0) return true;
+    if (!*list) continue;
+    // A chick counts by the id it holds: the key is only the quick way to it.
+    if (auto it = (*list)->find(chickenId); it != (*list)->end() && it->second.chickenId == chickenId) return true;
+    for (const auto& [key, chick] : **list)
+      if (chick.chickenId == chickenId) return true;
   }
   return false;
 }

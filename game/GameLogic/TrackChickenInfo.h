@@ -77,6 +77,7 @@ class TrackChickenInfo {
   bool refreshTrackChickenInfo(const nlohmann::json& chickStats, int playerType, int64_t placeChickenId);
   // From the flock list, else the own list, else the opponent's; nothing when no list holds it.
   ChickenInfo* getExistChicken(int64_t chickenId);
+  // Whether a chick of the given lists holds that id, whatever key a list keeps it under.
   static bool isChickenInChickList(int64_t chickenId, const ChickenList& flockChickenList,
                                    const ChickenList& selfChickenList, const ChickenList& enemyChickenList);
   // Passes every chick of the current lists (flock, own, opponent) missing from the given ones to

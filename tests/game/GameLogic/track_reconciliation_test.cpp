@@ -222,4 +222,17 @@ TEST(TrackReconciliation, ListLookupsMatchByChickId) {
                                                       f.track.getEnemyChickenList()));
 }
 
+TEST(TrackReconciliation, ListsGivenFromOutsideMatchByTheIdsTheChicksHold) {
+  TrackFixture f;
+  f.setUp(json::array({own(1, S, 1, 2), own(2, S, 1, 4)}));
+  // Key 2 holds chick 1 and key 5 chick 9: chick 1 is there, chick 2 is not.
+  const ChickenList rekeyed =
+      ChickenMap{{2, ChickenInfo(1, 1, FRIEND, S, 1, 1, 2)}, {5, ChickenInfo(1, 9, FRIEND, S, 1, 1, 5)}};
+  EXPECT_TRUE(TrackChickenInfo::isChickenInChickList(1, std::nullopt, rekeyed, std::nullopt));
+  EXPECT_TRUE(TrackChickenInfo::isChickenInChickList(9, rekeyed, std::nullopt, std::nullopt));
+  EXPECT_FALSE(TrackChickenInfo::isChickenInChickList(2, std::nullopt, std::nullopt, rekeyed));
+  EXPECT_TRUE(f.track.checkNeedHideChicken(std::nullopt, rekeyed, std::nullopt));
+  EXPECT_EQ(f.events, (Events{"hide 2"}));
+}
+
 }  // namespace
