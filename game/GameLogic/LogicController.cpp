@@ -441,14 +441,11 @@ void LogicController::placeChicken(int playerType, int64_t chickId, int clickTra
 // ---- tracks -------------------------------------------------------------------------------------
 
 bool LogicController::chickStatsFit(std::string_view answer, const json& chickStats) const {
-  // A blank track with only the id and side queries decodes the list exactly as a real one would,
-  // and has nothing to show or hide.
-  TrackChickenInfo probe;
-  probe.registerGetRealChickenIdCB(
-      [this](int64_t owner, int64_t number) { return getRealChickenIdByPlayerId(owner, number); });
-  probe.registerGetPlayerTypeCB([this](int64_t owner) { return gameConfigInfo.getPlayerType(owner); });
-  probe.registerIsSelfPlayerACB([this] { return gameConfigInfo.isSelfPlayerASide(); });
-  if (probe.refreshTrackChickenInfo(chickStats, 0, 0)) return true;
+  // The track's own check, with the ids the tracks are given, so a list passed here is taken there.
+  if (TrackChickenInfo::checkChickStats(chickStats, [this](int64_t owner, int64_t number) {
+        return getRealChickenIdByPlayerId(owner, number);
+      }))
+    return true;
   ERROR(std::string(answer) + " answer dropped: a chick list does not fit");
   return false;
 }

@@ -19,7 +19,8 @@
 //              {"at": 7, "guideFinish": 1}, {"at": 8, "reachTarget": 1001}]}
 // A step runs at the first frame whose time reaches "at" (or whose number reaches "frame"), after
 // the host's answers of that frame and before the frame; steps at 0 run right after start-up.
-// While the app is paused the clock goes on but no frame runs. The run lasts "seconds" (default:
+// While the app is paused the clock goes on but no frame runs and the host delivers nothing; what
+// fell due meanwhile comes at the first frame after the resume. The run lasts "seconds" (default:
 // one second past the last step).
 #include <chrono>
 #include <cstdint>
