@@ -19,7 +19,17 @@ std::string num(double v) {
   return buf;
 }
 
-std::string vec(const glm::vec3& v) { return "(" + num(v.x) + ", " + num(v.y) + ", " + num(v.z) + ")"; }
+// Appended piece by piece: a "(" + string chain trips a false -Wrestrict in optimised GCC 12 builds.
+std::string vec(const glm::vec3& v) {
+  std::string out("(");
+  out += num(v.x);
+  out += ", ";
+  out += num(v.y);
+  out += ", ";
+  out += num(v.z);
+  out += ")";
+  return out;
+}
 
 const char* slotName(ParameterSlot slot) {
   switch (slot) {
