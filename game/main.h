@@ -13,7 +13,7 @@
 #include "common/base/appinvoker.h"
 #include "common/core/callbackhandle.h"
 #include "common/core/norvadebug.h"
-#include "common/ostrelutility/ostrelnode/CameraNode.h"
+#include "common/ostrelutility/ostrelnode/cameranode.h"
 #include "game/entrymodules.h"
 #include "platform/engine/entry.h"
 

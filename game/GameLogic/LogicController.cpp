@@ -24,6 +24,8 @@ using GameConstants::PlayerType;
 using Key = ProtoMetalConstants::AgreementKey;
 
 constexpr int kTrackCount = 5;
+// Chick numbers are uint32 on the wire; the queue counts on from them without overflow.
+constexpr int64_t kChickNumMax = std::numeric_limits<uint32_t>::max();
 
 // The answer as a JSON object; nothing for a failed task (the host's affair, not an error) and,
 // logged, for an answer that is not a JSON object.
@@ -380,9 +382,9 @@ void LogicController::placeChickenRequestCB(int64_t requestedChickenId, bool is_
   auto stats = answer->find(Key::CHICK_STATS);
   if (stats == answer->end() || stats->is_null()) return;
   int64_t replenishNum = 0;
-  const Read rep = readWhole(*answer, Key::REP_CHICK_NUM, replenishNum);
+  const Read rep = readWhole(*answer, Key::REP_CHICK_NUM, replenishNum, kChickNumMax);
   if (rep == Read::Bad) {
-    ERROR("placeChickenRequest answer dropped: \"replenishChickNum\" is not a whole number");
+    ERROR("placeChickenRequest answer dropped: \"replenishChickNum\" is not a chick number");
     return;
   }
   // Only the number right after the queue's third chick fits the queue.
@@ -438,14 +440,11 @@ void LogicController::placeChicken(int playerType, int64_t chickId, int clickTra
 // ---- tracks -------------------------------------------------------------------------------------
 
 bool LogicController::chickStatsFit(std::string_view answer, const json& chickStats) const {
-  // A blank track with only the id and side queries decodes the list exactly as a real one would,
-  // and has nothing to show or hide.
-  TrackChickenInfo probe;
-  probe.registerGetRealChickenIdCB(
-      [this](int64_t owner, int64_t number) { return getRealChickenIdByPlayerId(owner, number); });
-  probe.registerGetPlayerTypeCB([this](int64_t owner) { return gameConfigInfo.getPlayerType(owner); });
-  probe.registerIsSelfPlayerACB([this] { return gameConfigInfo.isSelfPlayerASide(); });
-  if (probe.refreshTrackChickenInfo(chickStats, 0, 0)) return true;
+  // The track's own check, with the ids the tracks are given, so a list passed here is taken there.
+  if (TrackChickenInfo::checkChickStats(chickStats, [this](int64_t owner, int64_t number) {
+        return getRealChickenIdByPlayerId(owner, number);
+      }))
+    return true;
   ERROR(std::string(answer) + " answer dropped: a chick list does not fit");
   return false;
 }
@@ -647,7 +646,7 @@ void LogicController::chickenOpponentOperationNotifyCB(bool is_success, const st
   auto stats = push->find(Key::CHICK_STATS);
   if (stats == push->end() || stats->is_null()) return;
   int64_t chickNum = 0;
-  if (!needWhole(name, *push, Key::CHICK_NUM, chickNum)) return;
+  if (!needWhole(name, *push, Key::CHICK_NUM, chickNum, kChickNumMax)) return;
   if (auto last = lastChickenIdMap.find(*placer); last != lastChickenIdMap.end() && chickNum <= last->second) {
     debug_log("chickenOpponentOperationNotify push dropped: chickNum=%s not above %s", chickNum, last->second);
     return;
@@ -725,7 +724,7 @@ void LogicController::quillmarGameStatusRequestCB(bool is_success, const std::op
       }
       PlayerStatus p{};
       if (!needWhole(name, info, Key::PLAYER_ID, p.playerId) || !needWhole(name, info, Key::SCORE, p.score) ||
-          !needWhole(name, info, Key::NEXT_CHICK_RANK, p.nextChickRank))
+          !needWhole(name, info, Key::NEXT_CHICK_RANK, p.nextChickRank, kChickNumMax))
         return;
       std::optional<std::vector<int>> types = readSizeList(name, info, Key::MY_NEXT_CHICK_TYPE);
       if (!types) return;

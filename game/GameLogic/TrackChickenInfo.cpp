@@ -325,7 +325,11 @@ ChickenInfo* TrackChickenInfo::getExistChicken(int64_t chickenId) {
 bool TrackChickenInfo::isChickenInChickList(int64_t chickenId, const ChickenList& flockChickenList,
                                             const ChickenList& selfChickenList, const ChickenList& enemyChickenList) {
   for (const ChickenList* list : {&flockChickenList, &selfChickenList, &enemyChickenList}) {
-    if (*list && (*list)->count(chickenId) != 0) return true;
+    if (!*list) continue;
+    // A chick counts by the id it holds: the key is only the quick way to it.
+    if (auto it = (*list)->find(chickenId); it != (*list)->end() && it->second.chickenId == chickenId) return true;
+    for (const auto& [key, chick] : **list)
+      if (chick.chickenId == chickenId) return true;
   }
   return false;
 }
@@ -384,7 +388,8 @@ bool readNumber(const json& rec, size_t record, const char* field, double max, d
 
 }  // namespace
 
-bool TrackChickenInfo::decodeChickStats(const json& chickStats, std::vector<ServerChick>& out) {
+bool TrackChickenInfo::decodeChickStats(const json& chickStats, const GetRealChickenIdCB& getRealChickenId,
+                                        std::vector<ServerChick>& out) {
   if (!chickStats.is_array()) {
     ERROR("refreshTrackChickenInfo rejected chickStats: not a list");
     return false;
@@ -414,18 +419,11 @@ bool TrackChickenInfo::decodeChickStats(const json& chickStats, std::vector<Serv
     c.headPos /= 1000;
   }
 
-  // Ids, sides and this client's axis come from the controller's queries, asked only of a list that fits.
-  const bool sideB = isSelfPlayerACB && !isSelfPlayerACB();
+  // Ids come from the controller's query, asked only of records that fit.
   std::vector<int64_t> ids;
   ids.reserve(out.size());
   for (ServerChick& c : out) {
-    c.chickenId = getRealChickenIdCB ? getRealChickenIdCB(c.owner, c.placeRank) : c.placeRank;
-    std::optional<int> side = getPlayerTypeCB ? getPlayerTypeCB(c.owner) : std::nullopt;
-    c.side = side.value_or(PlayerType::FRIEND);
-    if (sideB) {
-      c.direction = c.direction == 1 ? 0 : 1;
-      c.headPos = trackEnd() - c.headPos;
-    }
+    c.chickenId = getRealChickenId ? getRealChickenId(c.owner, c.placeRank) : c.placeRank;
     ids.push_back(c.chickenId);
   }
   std::sort(ids.begin(), ids.end());
@@ -437,9 +435,24 @@ bool TrackChickenInfo::decodeChickStats(const json& chickStats, std::vector<Serv
   return true;
 }
 
+bool TrackChickenInfo::checkChickStats(const json& chickStats, const GetRealChickenIdCB& getRealChickenId) {
+  std::vector<ServerChick> records;
+  return decodeChickStats(chickStats, getRealChickenId, records);
+}
+
 bool TrackChickenInfo::refreshTrackChickenInfo(const json& chickStats, int playerType, int64_t placeChickenId) {
   std::vector<ServerChick> records;
-  if (!decodeChickStats(chickStats, records)) return false;
+  if (!decodeChickStats(chickStats, getRealChickenIdCB, records)) return false;
+  // Sides and this client's axis, for a list that fits and before the track changes.
+  const bool sideB = isSelfPlayerACB && !isSelfPlayerACB();
+  for (ServerChick& c : records) {
+    std::optional<int> side = getPlayerTypeCB ? getPlayerTypeCB(c.owner) : std::nullopt;
+    c.side = side.value_or(PlayerType::FRIEND);
+    if (sideB) {
+      c.direction = c.direction == 1 ? 0 : 1;
+      c.headPos = trackEnd() - c.headPos;
+    }
+  }
 
   const double end = trackEnd();
   // While the local flock is crossing a baseline, a placement by the pushing side does not replace it.

@@ -75,8 +75,12 @@ class TrackChickenInfo {
   // A list that does not fit (not a list, a record that is not an object, a missing or ill-typed field,
   // one chick id twice) is rejected whole with an ERROR line and the track stays as it was: false.
   bool refreshTrackChickenInfo(const nlohmann::json& chickStats, int playerType, int64_t placeChickenId);
+  // The same check without a track: whether refreshTrackChickenInfo would take the list, with ids as
+  // getRealChickenId gives them (the placement numbers when it is empty). Logs the same ERROR line.
+  static bool checkChickStats(const nlohmann::json& chickStats, const GetRealChickenIdCB& getRealChickenId);
   // From the flock list, else the own list, else the opponent's; nothing when no list holds it.
   ChickenInfo* getExistChicken(int64_t chickenId);
+  // Whether a chick of the given lists holds that id, whatever key a list keeps it under.
   static bool isChickenInChickList(int64_t chickenId, const ChickenList& flockChickenList,
                                    const ChickenList& selfChickenList, const ChickenList& enemyChickenList);
   // Passes every chick of the current lists (flock, own, opponent) missing from the given ones to
@@ -125,7 +129,9 @@ class TrackChickenInfo {
   // One walk of a loose list: step, reach test, removal.
   void walkLooseList(ChickenList& list, double dt, bool enemySide);
   void walkFlock(double dt);
-  bool decodeChickStats(const nlohmann::json& chickStats, std::vector<ServerChick>& out);
+  // Fields, units and real ids of every record, or false (logged) for a list that does not fit.
+  static bool decodeChickStats(const nlohmann::json& chickStats, const GetRealChickenIdCB& getRealChickenId,
+                               std::vector<ServerChick>& out);
 
   ChickenList selfChickenList;
   ChickenList enemyChickenList;

@@ -97,6 +97,8 @@ class RenderComponent : public Component {
     queue_.emplace_back(std::in_place_type<std::decay_t<Descriptor>>, std::forward<Descriptor>(descriptor));
   }
   const std::vector<RenderDescriptor>& queuedDescriptors() const { return queue_; }
+  // Drops what is queued without creating anything, for a creation given up before it started.
+  void DropQueuedDescriptors() { queue_.clear(); }
 
   // Builds the resource from the queued descriptors (the queue is emptied either way). False when
   // there is no material or no mesh, when the material, mesh or a texture file is missing or

@@ -8,6 +8,8 @@
 #include "platform/engine/application.h"
 #include "platform/engine/callbacks.h"
 #include "platform/engine/display.h"
+#include "platform/engine/post_effect.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/timer_service.h"
 
 namespace platform {
@@ -70,7 +72,12 @@ bool RunLoop::initialize() {
 
 void RunLoop::resize(int width, int height, int x, int y) {
   if (stopped()) return;
-  state_.engine().get<Display>().setResolution(width, height);
+  Display& display = state_.engine().get<Display>();
+  const glm::vec2 before = display.GetResolution();
+  if (display.setResolution(width, height) && display.GetResolution() != before) {
+    StateScope scope(state_);
+    state_.engine().get<PostEffectHost>().Resizeview(display.GetResolution());
+  }
   guarded("OnResizeView", [&] { entry_.OnResizeView(x, y, width, height); });
 }
 
@@ -99,6 +106,10 @@ void RunLoop::frame() {
     if (EntryProtocol* entry = entryFor(cb.agent, cb.name))
       guarded(cb.name.c_str(), [&] { entry->callOperation(cb.name); });
   }
+  if (stopped()) return;
+  // The engine draws after the frame's callbacks: the cameras' post effects run on their pictures.
+  StateScope scope(state_);
+  engine.get<PostEffectHost>().ProcessFrame(engine.get<Scene>());
 }
 
 void RunLoop::step(double seconds) {

@@ -17,7 +17,12 @@ SkeletonNode SkeletonNode::create() { return create(currentEngine().get<Scene>()
 
 bool SkeletonNode::CreateResource() {
   auto files = spine_->readFiles();
-  if (!files) return false;
+  if (!files) {
+    // The render component consumes its queue on every attempt; so must this one, or a material
+    // queued for it (perhaps a missing one) would spoil the next creation.
+    render_->DropQueuedDescriptors();
+    return false;
+  }
   const RenderDescriptor page(std::in_place_type<RenderTextureDescriptor>, slots::TEXTURE_DIFFUSE,
                               files->atlas.pages.front().path, TextureSettings{});
   const RenderDescriptor quad(std::in_place_type<QuadMeshDescriptor>);

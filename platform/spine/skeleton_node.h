@@ -31,7 +31,7 @@ class SkeletonNode {
   // what is queued on the render component (the material) plus the skeleton's own parts: the first
   // atlas page as the diffuse texture and the built-in quad as its mesh. All or nothing: false
   // (logged) when a file is missing or bad or the render resource fails, and both components keep
-  // what they had.
+  // what they had; what was queued on the render component is used up either way.
   bool CreateResource();
 
  private:

@@ -37,8 +37,15 @@ class LogicFixture {
 
   LogicFixture() {
     host->onTask = [this](int64_t opid, const std::string& text) {
-      if (nlohmann::json::parse(text).value("req_uri", 0) == IProtoHelper::PCS_AddChickenReq)
-        placeOpids.push_back(opid);
+      const nlohmann::json task = nlohmann::json::parse(text);
+      if (task.value("req_uri", 0) == IProtoHelper::PCS_AddChickenReq) placeOpids.push_back(opid);
+      takeData();
+      events.push_back("task " + std::to_string(task.value("opType", 0)) + " " +
+                       std::to_string(task.contains("req_uri") ? task.value("req_uri", 0) : task.value("uri", 0)));
+    };
+    render->onOperation = [this](const RecordingGameRender::Operation& op) {
+      takeData();
+      events.push_back(op.jsonLine());
     };
   }
 
@@ -71,6 +78,15 @@ class LogicFixture {
     render->clear();
     host->data.clear();
     host->tasks.clear();
+    events.clear();
+    dataTaken = 0;
+  }
+
+  // Everything sent since the last forget in the order it went out: view operations as JSON lines,
+  // coded data as "data code text", host tasks as "task opType uri".
+  std::vector<std::string> trace() {
+    takeData();
+    return events;
   }
 
   // The view operations since the last forget, one JSON line each.
@@ -122,6 +138,14 @@ class LogicFixture {
   int64_t lastPlaceOpid() const { return placeOpids.empty() ? 0 : placeOpids.back(); }
   // Answers the latest place request.
   void answerPlace(const nlohmann::json& result) { answer(lastPlaceOpid(), result); }
+
+  std::vector<std::string> events;
+  size_t dataTaken = 0;
+  // Coded data has no hook of its own: it is taken into the trace before the next event.
+  void takeData() {
+    for (; dataTaken < host->data.size(); ++dataTaken)
+      events.push_back("data " + std::to_string(host->data[dataTaken].code) + " " + host->data[dataTaken].text);
+  }
 
   static nlohmann::json placeAnswer(int track, int64_t replenishNum, int replenishType, nlohmann::json stats,
                                     int resCode = 0) {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "common/ostrelutility/ostrelnode/CameraNode.h"
+#include "common/ostrelutility/ostrelnode/cameranode.h"
 #include "platform/engine/scene.h"
 #include "tests/support/resources.h"
 

@@ -17,17 +17,15 @@
 #include "common/ostrelutility/ostrelnode/cameranode.h"
 #include "common/ostrelutility/ostrelnode/circlenode.h"
 #include "common/ostrelutility/ostrelnode/lightnode.h"
+#include "common/ostrelutility/ostrelnode/meshnode.h"
+#include "common/ostrelutility/ostrelnode/modelnode.h"
 #include "common/ostrelutility/ostrelnode/pointnode.h"
+#include "common/ostrelutility/ostrelnode/posteffect.h"
 #include "common/ostrelutility/ostrelnode/quadnode.h"
 #include "common/ostrelutility/ostrelnode/rendernode.h"
 #include "common/ostrelutility/ostrelnode/spinenode.h"
 #include "common/ostrelutility/ostrelnode/trasnnode.h"
 #include "common/ostrelutility/ostrelnode/virtualnode.h"
-
-// Classes of the family built in modules of their own.
-class MeshNode;
-class ModelNode;
-class PostEffect;
 
 template <class T>
 struct NodeClass {

@@ -61,6 +61,27 @@ TEST_F(SpineNodes, ResourceNeedsAtlasSkeletonAndMaterial) {
   EXPECT_FALSE(noMaterial.CreateResource("docs:chick.atlas", "docs:chick.json", "comm:none.material"));
 }
 
+TEST_F(SpineNodes, AFailedCreationLeavesTheNodeAsItWas) {
+  SpineNode s;
+  // Nothing of a failed call lingers into the next one.
+  EXPECT_FALSE(s.CreateResource("docs:chick.atlas", "docs:none.json", "comm:none.material"));
+  EXPECT_TRUE(s.render->queuedDescriptors().empty());
+  ASSERT_TRUE(s.CreateResource("docs:chick.atlas", "docs:chick.json", kMaterial));
+  s.PushAnimation("jump", false, 0);
+  ASSERT_EQ(s.UpdateAnimation(0.25), SpineStatus::Playing);
+  const platform::RenderResource* before = s.render->resource();
+  // A missing material: the skeleton, its pose and queue and the drawn resource stay.
+  EXPECT_FALSE(s.CreateResource("docs:chick.atlas", "docs:chick.json", "comm:none.material"));
+  EXPECT_EQ(s.render->resource(), before);
+  EXPECT_EQ(s.render->resource()->material, kMaterial);
+  EXPECT_TRUE(s.spine->loaded());
+  EXPECT_EQ(s.spine->poseAnimation(), "jump");
+  EXPECT_DOUBLE_EQ(s.spine->poseTime(), 0.25);
+  ASSERT_EQ(s.spine->queue().size(), 1u);
+  EXPECT_TRUE(s.render->queuedDescriptors().empty());
+  EXPECT_EQ(s.UpdateAnimation(0.5), SpineStatus::End);
+}
+
 TEST_F(SpineNodes, AnimationsRunThroughTheRuntime) {
   SpineNode s;
   ASSERT_TRUE(s.CreateResource("docs:chick.atlas", "docs:chick.json", kMaterial));

@@ -220,6 +220,42 @@ TEST(TrackReconciliation, ListLookupsMatchByChickId) {
   EXPECT_TRUE(TrackChickenInfo::isChickenInChickList(1, std::nullopt, f.track.getSelfChickenList(), std::nullopt));
   EXPECT_FALSE(TrackChickenInfo::isChickenInChickList(1, f.track.getFlockChickenList(), std::nullopt,
                                                       f.track.getEnemyChickenList()));
+
+}
+
+TEST(TrackReconciliation, ListsGivenFromOutsideMatchByTheIdsTheChicksHold) {
+  TrackFixture f;
+  f.setUp(json::array({own(1, S, 1, 2), own(2, S, 1, 4)}));
+  // Key 2 holds chick 1 and key 5 chick 9: chick 1 is there, chick 2 is not.
+  const ChickenList rekeyed =
+      ChickenMap{{2, ChickenInfo(1, 1, FRIEND, S, 1, 1, 2)}, {5, ChickenInfo(1, 9, FRIEND, S, 1, 1, 5)}};
+  EXPECT_TRUE(TrackChickenInfo::isChickenInChickList(1, std::nullopt, rekeyed, std::nullopt));
+  EXPECT_TRUE(TrackChickenInfo::isChickenInChickList(9, rekeyed, std::nullopt, std::nullopt));
+  EXPECT_FALSE(TrackChickenInfo::isChickenInChickList(2, std::nullopt, std::nullopt, rekeyed));
+  EXPECT_TRUE(f.track.checkNeedHideChicken(std::nullopt, rekeyed, std::nullopt));
+  EXPECT_EQ(f.events, (Events{"hide 2"}));
+}
+
+TEST(TrackReconciliation, ListCheckWithoutATrackJudgesAsTheTrackDoes) {
+  World world;
+  auto realId = [](int64_t owner, int64_t rank) -> int64_t { return owner == 2 ? rank + 1000 : rank; };
+  const json good = json::array({own(5, S, 1, 1), opp(5, M, 1, 17, 1), own(6, XL, 1, 9, 1)});
+  EXPECT_TRUE(TrackChickenInfo::checkChickStats(good, realId));
+  EXPECT_TRUE(TrackChickenInfo::checkChickStats(json::array(), realId));
+  EXPECT_TRUE(world.log().lines().empty());
+
+  // Without the real ids both players' chick 5 is one id.
+  EXPECT_FALSE(TrackChickenInfo::checkChickStats(good, {}));
+  EXPECT_TRUE(world.log().contains("refreshTrackChickenInfo rejected chickStats: chick id=5 listed twice"));
+
+  json bad = good;
+  bad[1]["headPos"] = -3;
+  world.log().clear();
+  EXPECT_FALSE(TrackChickenInfo::checkChickStats(bad, realId));
+  auto lines = world.log().lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].level, platform::LogLevel::Error);
+  EXPECT_NE(lines[0].text.find("record=2 field=headPos"), std::string::npos) << lines[0].text;
 }
 
 }  // namespace

@@ -50,6 +50,26 @@ INSTANTIATE_TEST_SUITE_P(Table, FlockMeeting,
                                            MeetCase{XL, L, 1, 1.6}, MeetCase{L, XL, 0, 1.6},
                                            MeetCase{M, L, 0, 1.7}));
 
+TEST(TrackSimulation, MeetingPairsTheFirstOwnChickWithTheFirstOpponentItTouches) {
+  TrackFixture f;
+  // Own 1 is below every opponent; own 2 touches 1002 and 1003 (not 1001, which is above it); own 3
+  // touches all of them but comes later.
+  f.setUp(json::array({own(1, S, 0, 2.0), own(2, S, 0, 8.0), own(3, S, 0, 12.0), opp(1, S, 0, 9.0),
+                       opp(2, S, 0, 7.5), opp(3, S, 0, 7.0)}));
+  f.track.update(0.1);
+  EXPECT_EQ(f.events, (Events{"refresh 1002 0 0", "selfImpactEnemy 2 1002"}));
+  EXPECT_EQ(ids(f.track.getFlockChickenList()), (std::vector<std::string>{"2", "1002"}));
+  EXPECT_DOUBLE_EQ(f.chick(1002).headPos, 8.0);
+  f.events.clear();
+
+  // With a flock on the track loose chicks only close up at its rears: own 3 is past opponent 1001
+  // and 1003 but above the own rear, so it joins the flock rather than meeting them.
+  f.track.update(0.1);
+  EXPECT_EQ(f.events, (Events{"refresh 3 0 0", "selfImpactFlock 3 2 0 20 10"}));
+  EXPECT_EQ(ids(f.track.getFlockChickenList()), (std::vector<std::string>{"2", "3", "1002"}));
+  EXPECT_DOUBLE_EQ(f.chick(3).headPos, 7.0);
+}
+
 TEST(TrackSimulation, StandingFlockMovesOnceAnMClosesUp) {
   TrackFixture f;
   f.setUp(json::array({own(1, S, 1, 5.0), opp(1, S, 1, 5.4), own(2, M, 2, 2.0)}));

@@ -55,10 +55,11 @@ TEST_F(AnswersTest, BloodOnlyFallsWithSoundAnimationAndWarning) {
   EXPECT_TRUE(data().empty());
   EXPECT_EQ(logic.selfScore, 80);
 
+  forget();
   score(3, 19, 100);
-  EXPECT_EQ(view(), (Lines{R"({"view":"changePlayerBloodVolume","args":[2,19]})",
-                           R"({"view":"showBloodWarn","args":[2,true]})"}));
-  EXPECT_EQ(data(), (Lines{R"(1004 {"player":0})"}));
+  EXPECT_EQ(trace(), (Lines{"task 2 39594", R"(data 1004 {"player":0})",
+                            R"({"view":"changePlayerBloodVolume","args":[2,19]})",
+                            R"({"view":"showBloodWarn","args":[2,true]})"}));
 
   forget();
   score(4, 19, 20);  // the opponent: falls to 20, no warning yet
@@ -117,10 +118,9 @@ TEST_F(AnswersTest, OpponentOnTheLeftSeatUsesSlotOneAndItsOwnIds) {
 TEST_F(AnswersTest, PartnerPlacementWalksUpWithItsCountdownAndSound) {
   start2v2();
   pushed(push(300, 4, 7, {chickRecord(3, 7, L, 1, 2, 1)}, S));
-  EXPECT_EQ(view(), (Lines{R"({"view":"setWaitChicken","args":[2,3,4]})",
-                           R"({"view":"chickenBorn","args":[1007,2.0,2,2,4]})", R"({"view":"showShine","args":[2,4]})",
-                           R"({"view":"setWaitChickenCount","args":[3,4,0.0]})"}));
-  EXPECT_EQ(data(), (Lines{R"(1002 {"chickenSize":2})"}));
+  EXPECT_EQ(trace(), (Lines{R"({"view":"setWaitChicken","args":[2,3,4]})",
+                            R"({"view":"chickenBorn","args":[1007,2.0,2,2,4]})", R"({"view":"showShine","args":[2,4]})",
+                            R"({"view":"setWaitChickenCount","args":[3,4,0.0]})", R"(data 1002 {"chickenSize":2})"}));
   EXPECT_NE(logic.trackChickenMap.at(4)->getExistChicken(1007), nullptr);
 }
 
@@ -228,6 +228,30 @@ TEST_F(AnswersTest, StatusAnswerThatDoesNotFitIsDroppedWhole) {
   EXPECT_EQ(world.log().find("quillmarGameStatusRequest answer dropped").size(), 2u);
 }
 
+TEST_F(AnswersTest, StatusAnswerWithANextNumberBeyondItsWireTypeIsDropped) {
+  start1v1();
+  // "nextChickRank" is a uint32 on the wire: a larger number would run the queue's numbers over.
+  for (const json& rank : {json(9223372036854775807LL), json(4294967296LL)}) {
+    forget();
+    world.log().clear();
+    logic.quillmarGameStatusRequest();
+    answer(statusRequests().back().at("opid"),
+           json{{"playerInfos",
+                 {{{"playerId", 1}, {"nextChickRank", rank}, {"score", 100}, {"myNextChickType", {S, M}}}}}});
+    EXPECT_TRUE(view().empty()) << rank;
+    EXPECT_EQ(logic.waitChickenInfo.getFirstChickenId(), 1) << rank;
+    EXPECT_EQ(world.log().find("quillmarGameStatusRequest answer dropped").size(), 1u) << rank;
+  }
+  // The largest uint32 still fits.
+  forget();
+  logic.quillmarGameStatusRequest();
+  answer(statusRequests().back().at("opid"),
+         json{{"playerInfos",
+               {{{"playerId", 1}, {"nextChickRank", 4294967295LL}, {"score", 100}, {"myNextChickType", {S, M}}}}}});
+  EXPECT_EQ(logic.waitChickenInfo.getFirstChickenId(), 4294967295LL);
+  EXPECT_EQ(logic.waitChickenInfo.getSecondWaitChicken()->getChickenSize(), M);
+}
+
 TEST_F(AnswersTest, EndWithAResultStopsEveryChickAndLaterAnswersAreDropped) {
   start1v1();
   placeFirstChick(1);
@@ -236,9 +260,10 @@ TEST_F(AnswersTest, EndWithAResultStopsEveryChickAndLaterAnswersAreDropped) {
   forget();
   logic.reset(1, true);
 
-  EXPECT_EQ(view(), (Lines{R"({"view":"setPlayerBloodVolume","args":[1,0]})",
-                           R"({"view":"setChickenSpeed","args":[1,0.0]})",
-                           R"({"view":"setChickenSpeed","args":[1001,0.0]})"}));
+  // The push goes first, then the loser's bar and every chick stops.
+  EXPECT_EQ(trace(), (Lines{"task 4 38826", "task 103 38826", R"({"view":"setPlayerBloodVolume","args":[1,0]})",
+                            R"({"view":"setChickenSpeed","args":[1,0.0]})",
+                            R"({"view":"setChickenSpeed","args":[1001,0.0]})"}));
   // Both unregistrations carry the push registration's id.
   ASSERT_EQ(host->tasks.size(), 2u);
   EXPECT_EQ(json::parse(host->tasks[0].json), (json{{"opType", 4}, {"uri", IProtoHelper::PQuillmarOpponentOperationNotify}}));
@@ -291,11 +316,62 @@ TEST_F(AnswersTest, TrackMeetingFightsWithSoundAndAChickLeavingPullsTheScore) {
   forget();
   logic.update(0.5);   // own head 2, opponent head 2.5
   logic.update(0.25);  // 2.5 against 2: they meet
-  EXPECT_EQ(view(), (Lines{R"({"view":"setChickenPosition","args":[1001,0.0,1,4,2,-16.0]})",
-                           R"({"view":"setChickenSpeed","args":[1,0.0]})",
-                           R"({"view":"setChickenSpeed","args":[1001,0.0]})",
-                           R"({"view":"chickenFight","args":[1,true]})", R"({"view":"chickenFight","args":[1001,true]})"}));
-  EXPECT_EQ(data(), (Lines{R"(1003 {"chickenSize":4})"}));
+  EXPECT_EQ(trace(), (Lines{R"({"view":"setChickenPosition","args":[1001,0.0,1,4,2,-16.0]})",
+                            R"({"view":"setChickenSpeed","args":[1,0.0]})",
+                            R"({"view":"setChickenSpeed","args":[1001,0.0]})",
+                            R"({"view":"chickenFight","args":[1,true]})",
+                            R"({"view":"chickenFight","args":[1001,true]})", R"(data 1003 {"chickenSize":4})"}));
+}
+
+TEST_F(AnswersTest, OwnChickJoiningTheFlockCollidesWithWeightsAndSound) {
+  start1v1();
+  // A standing flock: four own S (rear at 6) against an opponent's XL; a fifth own S closes up.
+  json list = json::array({own(1, S, 0, 10, 1), own(2, S, 0, 9, 1), own(3, S, 0, 8, 1), own(4, S, 0, 7, 1),
+                           opp(1, XL, 0, 10, 1, 1), own(5, S, 1, 5.5)});
+  logic.refreshTrackChickenInfo(3, list, 0, 0);
+  forget();
+  logic.update(0.5);
+  // 50 against 80: the opponent pushes down at 1.7.
+  EXPECT_EQ(trace(), (Lines{R"({"view":"setChickenPosition","args":[5,-1.7,2,4,3,6.0]})",
+                            R"({"view":"setChickenSpeed","args":[1,-1.7]})",
+                            R"({"view":"setChickenSpeed","args":[2,-1.7]})",
+                            R"({"view":"setChickenSpeed","args":[3,-1.7]})",
+                            R"({"view":"setChickenSpeed","args":[4,-1.7]})",
+                            R"({"view":"setChickenSpeed","args":[5,-1.7]})",
+                            R"({"view":"setChickenSpeed","args":[1001,-1.7]})",
+                            R"({"view":"showChickenCollide","args":[5,true]})",
+                            R"({"view":"showWeightVS","args":[1,50,80]})", R"(data 1003 {"chickenSize":4})"}));
+}
+
+TEST_F(AnswersTest, OpponentChickJoiningTheFlockCollidesWithWeightsAndNoSound) {
+  start1v1();
+  // An own XL against four opponent S (rear at 14); a fifth opponent S closes up.
+  json list = json::array({own(1, XL, 0, 10, 1), opp(1, S, 0, 10, 1, 1), opp(2, S, 0, 11, 1, 1),
+                           opp(3, S, 0, 12, 1, 1), opp(4, S, 0, 13, 1, 1), opp(5, S, 1, 14.5)});
+  logic.refreshTrackChickenInfo(2, list, 0, 0);
+  forget();
+  logic.update(0.5);
+  // 80 against 50: the own side pushes up at 1.7.
+  EXPECT_EQ(trace(), (Lines{R"({"view":"setChickenPosition","args":[1005,1.7,1,4,2,-4.5]})",
+                            R"({"view":"setChickenSpeed","args":[1,1.7]})",
+                            R"({"view":"setChickenSpeed","args":[1001,1.7]})",
+                            R"({"view":"setChickenSpeed","args":[1002,1.7]})",
+                            R"({"view":"setChickenSpeed","args":[1003,1.7]})",
+                            R"({"view":"setChickenSpeed","args":[1004,1.7]})",
+                            R"({"view":"setChickenSpeed","args":[1005,1.7]})",
+                            R"({"view":"showChickenCollide","args":[1005,true]})",
+                            R"({"view":"showWeightVS","args":[1,80,50]})"}));
+}
+
+TEST_F(AnswersTest, PushedBackChickShowsTheHeadsEmojiThenPullsTheScore) {
+  start1v1();
+  // The own XL pushes four opponent S up at 1.7; the last of them is 0.05 short of leaving.
+  json list = json::array({own(1, XL, 1.7, 14, 1), opp(1, S, 1.7, 14, 1, 1), opp(2, S, 1.7, 15, 1, 1),
+                           opp(3, S, 1.7, 16, 1, 1), opp(4, S, 1.7, 17.95, 1, 1)});
+  logic.refreshTrackChickenInfo(4, list, 0, 0);
+  forget();
+  logic.update(0.1);
+  EXPECT_EQ(trace(), (Lines{R"({"view":"showChickenEmoji","args":[1]})", "task 2 39594"}));
 }
 
 TEST_F(AnswersTest, ChickLeavingOverTheBaselinePullsTheScore) {
@@ -333,6 +409,29 @@ TEST_F(AnswersTest, RefreshOfAChickOutOfItsTrackHidesIt) {
   forget();
   logic.refreshTrackChickenInfo(1, json::array({chickRecord(1, 1, S, 0, 2, 0), own(2, M, 1, 21)}), 0, 0);
   EXPECT_EQ(view(), (Lines{R"({"view":"hideChicken","args":[2]})"}));
+}
+
+TEST_F(AnswersTest, CorrectedHeadChickFightsAndOtherFlockChicksCollide) {
+  start1v1();
+  json list = json::array({own(1, S, 0, 10, 1), own(2, S, 0, 9, 1), opp(1, M, 0, 10, 1, 1)});
+  logic.refreshTrackChickenInfo(1, list, 0, 0);
+  forget();
+  list[0]["headPos"] = 9500;  // both own chicks 0.5 further down
+  list[1]["headPos"] = 8500;
+  logic.refreshTrackChickenInfo(1, list, 0, 0);
+  EXPECT_EQ(trace(), (Lines{R"({"view":"setChickenPosition","args":[1,0.0,2,4,1,9.5]})",
+                            R"({"view":"chickenFight","args":[1,false]})",
+                            R"({"view":"setChickenPosition","args":[2,0.0,2,4,1,8.5]})",
+                            R"({"view":"showChickenCollide","args":[2,false]})"}));
+}
+
+TEST_F(AnswersTest, TapBehindAFlockWhoseOwnRearIsNearTheBaselineIsRefused) {
+  start1v1();
+  // The own S's rear at 0.4, pushed back by an opponent's L.
+  logic.refreshTrackChickenInfo(3, json::array({own(1, S, 1.8, 1.4, 1, 0), opp(1, L, 1.8, 1.4, 1, 0)}), 0, 0);
+  forget();
+  logic.clickTrackCB(3);
+  EXPECT_EQ(trace(), (Lines{R"({"view":"clickTrack","args":[3]})", R"({"view":"forbid","args":[2,3]})"}));
 }
 
 TEST_F(AnswersTest, ListThatTheTrackRefusesLeavesNoSimulation) {

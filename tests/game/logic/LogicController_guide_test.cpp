@@ -63,8 +63,7 @@ TEST_F(GuideTest, EndOfPartOneStartsTheCountdownAndTheBornEventPartTwo) {
   logic.update(3.9);
   EXPECT_TRUE(view().empty());
   logic.update(0.2);
-  EXPECT_EQ(view(), (Lines{R"({"view":"showGuidePart","args":[2]})"}));
-  EXPECT_EQ(data(), (Lines{"1001 "}));
+  EXPECT_EQ(trace(), (Lines{"data 1001 ", R"({"view":"showGuidePart","args":[2]})"}));
   EXPECT_EQ(logic.curGuidePartNum, 2);
 }
 
@@ -75,16 +74,16 @@ TEST_F(GuideTest, TapsInPartTwoOnlyTrackFourRunsThePlacementOnce) {
   EXPECT_TRUE(placeRequests().empty());
 
   logic.clickTrackCB(4);
-  EXPECT_EQ(view(), (Lines{R"({"view":"setChickenPosition","args":[1,0.0,2,4,4,15.0]})",
-                           R"({"view":"setChickenPosition","args":[1001,0.0,1,4,4,-3.5]})",
-                           R"({"view":"chickenFight","args":[1,true]})", R"({"view":"chickenFight","args":[1001,true]})",
-                           R"({"view":"showClickTrackGuide","args":[false]})", R"({"view":"clickTrack","args":[4]})",
-                           R"({"view":"setPlayerBloodVolume","args":[1,10]})",
-                           R"({"view":"showBloodWarn","args":[1,true]})", R"({"view":"setWaitChicken","args":[2,1,2]})",
-                           R"({"view":"setWaitChicken","args":[2,2,1]})", R"({"view":"setWaitChicken","args":[2,3,4]})",
-                           R"({"view":"chickenBorn","args":[2,2.0,2,3,4]})", R"({"view":"showShine","args":[2,4]})",
-                           R"({"view":"showGuidePart","args":[3]})"}));
-  EXPECT_EQ(data(), (Lines{R"(1002 {"chickenSize":3})", "103 "}));
+  EXPECT_EQ(trace(), (Lines{R"({"view":"setChickenPosition","args":[1,0.0,2,4,4,15.0]})",
+                            R"({"view":"setChickenPosition","args":[1001,0.0,1,4,4,-3.5]})",
+                            R"({"view":"chickenFight","args":[1,true]})", R"({"view":"chickenFight","args":[1001,true]})",
+                            R"({"view":"showClickTrackGuide","args":[false]})", R"({"view":"clickTrack","args":[4]})",
+                            R"({"view":"setPlayerBloodVolume","args":[1,10]})",
+                            R"({"view":"showBloodWarn","args":[1,true]})", R"({"view":"setWaitChicken","args":[2,1,2]})",
+                            R"({"view":"setWaitChicken","args":[2,2,1]})", R"({"view":"setWaitChicken","args":[2,3,4]})",
+                            R"(data 1002 {"chickenSize":3})", R"({"view":"chickenBorn","args":[2,2.0,2,3,4]})",
+                            R"({"view":"showShine","args":[2,4]})", R"({"view":"showGuidePart","args":[3]})",
+                            "data 103 "}));
   EXPECT_EQ(logic.curGuidePartNum, 3);
   EXPECT_TRUE(host->tasks.empty());
 
@@ -100,10 +99,10 @@ TEST_F(GuideTest, PartThreeClockPushesTheChicksOnceAtSevenSeconds) {
   logic.update(6.9);
   EXPECT_TRUE(view().empty());
   logic.update(0.2);
-  EXPECT_EQ(view(), (Lines{R"({"view":"setChickenSpeed","args":[1,1.6]})", R"({"view":"setChickenSpeed","args":[2,1.6]})",
-                           R"({"view":"setChickenSpeed","args":[1001,1.6]})",
-                           R"({"view":"showChickenCollide","args":[2,true]})"}));
-  EXPECT_EQ(data(), (Lines{R"(1003 {"chickenSize":3})"}));
+  EXPECT_EQ(trace(), (Lines{R"({"view":"setChickenSpeed","args":[1,1.6]})",
+                            R"({"view":"setChickenSpeed","args":[2,1.6]})",
+                            R"({"view":"setChickenSpeed","args":[1001,1.6]})",
+                            R"({"view":"showChickenCollide","args":[2,true]})", R"(data 1003 {"chickenSize":3})"}));
   EXPECT_EQ(logic.guideChickenMoveTime, 8);
   forget();
   logic.update(0.5);
@@ -120,16 +119,15 @@ TEST_F(GuideTest, LeavingChicksTakeTheOpponentsBloodAndPartFourEndsTheTutorial) 
   logic.reachTargetCB(1);
   EXPECT_EQ(view(), (Lines{R"({"view":"changePlayerBloodVolume","args":[1,4]})"}));
   logic.reachTargetCB(2);
-  EXPECT_EQ(view(), (Lines{R"({"view":"changePlayerBloodVolume","args":[1,4]})",
-                           R"({"view":"changePlayerBloodVolume","args":[1,0]})",
-                           R"({"view":"showGuidePart","args":[4]})"}));
-  EXPECT_EQ(data(), (Lines{R"(1004 {"player":1})", R"(1004 {"player":1})"}));
+  // The deduction sound comes before each bar falls.
+  EXPECT_EQ(trace(), (Lines{R"(data 1004 {"player":1})", R"({"view":"changePlayerBloodVolume","args":[1,4]})",
+                            R"(data 1004 {"player":1})", R"({"view":"changePlayerBloodVolume","args":[1,0]})",
+                            R"({"view":"showGuidePart","args":[4]})"}));
   EXPECT_EQ(logic.curGuidePartNum, 4);
 
   forget();
   logic.guideFinishCB(1);  // goes by the part being played
-  EXPECT_EQ(view(), (Lines{R"({"view":"clearGuide","args":[]})"}));
-  EXPECT_EQ(data(), (Lines{"101 "}));
+  EXPECT_EQ(trace(), (Lines{R"({"view":"clearGuide","args":[]})", "data 101 "}));
 
   // The state stays 4: taps keep going to the tutorial and do nothing.
   forget();
@@ -168,7 +166,11 @@ TEST_F(GuideTest, FlockOfFiveCrossingShowsTheTrackTextAndTheContinuousSound) {
   forget();
   for (int i = 0; i < 20 && view("showTrackText").empty(); ++i) logic.update(0.25);
   EXPECT_EQ(view("showTrackText"), (Lines{R"({"view":"showTrackText","args":[3]})"}));
-  EXPECT_EQ(host->data.back().code, 1005);
+  // The text first, then the sound, and nothing else of the crossing between them.
+  const Lines events = trace();
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[events.size() - 2], R"({"view":"showTrackText","args":[3]})");
+  EXPECT_EQ(events.back(), "data 1005 ");
 }
 
 }  // namespace

@@ -52,16 +52,15 @@ TEST_F(PlaceTest, MatchStartClearsTheLastMatchAndDrawsInOrder) {
   EXPECT_EQ(logic.selfWaitTime, 7);
   EXPECT_EQ(logic.placeChickenRequestWaitTime, 4);
   EXPECT_EQ(logic.gameConfigInfo.getGameRoomId(), 88u);
-  EXPECT_EQ(view(), (Lines{R"({"view":"setGameVsType","args":[2]})", R"({"view":"setWaitTime","args":[6.0]})",
-                           R"({"view":"showClickTrackGuide","args":[true]})",
-                           R"({"view":"setPlayerBloodVolume","args":[2,100]})",
-                           R"({"view":"setPlayerBloodVolume","args":[1,100]})"}));
-  EXPECT_EQ(data(), (Lines{"1001 "}));
-  // The push, as push and as room push, under one lasting id.
+  // The born sound and the push (as push and as room push) between the game type and the wait time.
+  EXPECT_EQ(trace(), (Lines{R"({"view":"setGameVsType","args":[2]})", "data 1001 ", "task 3 38826", "task 102 38826",
+                            R"({"view":"setWaitTime","args":[6.0]})", R"({"view":"showClickTrackGuide","args":[true]})",
+                            R"({"view":"setPlayerBloodVolume","args":[2,100]})",
+                            R"({"view":"setPlayerBloodVolume","args":[1,100]})"}));
+  // Both under one lasting id.
   ASSERT_EQ(host->tasks.size(), 2u);
-  EXPECT_EQ(json::parse(host->tasks[0].json).at("opType"), 3);
-  EXPECT_EQ(json::parse(host->tasks[1].json).at("opType"), 102);
   EXPECT_EQ(host->tasks[0].opid, pushOpid());
+  EXPECT_EQ(host->tasks[1].opid, pushOpid());
   EXPECT_FALSE(entry.tasks.at(pushOpid()).dwf);
 
   // Tracks made from now on take the host's flock speeds.
@@ -244,8 +243,8 @@ TEST_F(PlaceTest, PrePlacedChickIsSentByTheBornEvent) {
   EXPECT_EQ(sent[0].at("data").at("trackType"), 5);
   EXPECT_EQ(sent[0].at("data").at("chickNum"), 2);
   EXPECT_EQ(logic.waitChickenInfo.getTrackId(), 0);
-  EXPECT_EQ(view("hideChickBeforehand").size(), 1u);
-  EXPECT_EQ(data(), (Lines{"1001 "}));
+  // Sound, request, then the ghost goes.
+  EXPECT_EQ(trace(), (Lines{"data 1001 ", "task 2 39082", R"({"view":"hideChickBeforehand","args":[]})"}));
   EXPECT_EQ(logic.selfWaitTime, 5);
 
   // Once per chick.
@@ -272,13 +271,12 @@ TEST_F(PlaceTest, PlaceAnswerAdvancesTheQueueAndPlacesTheChickInOrder) {
   forget();
   answerPlace(placeAnswer(2, 4, XL, {own(1, S, 2, 1)}));
 
-  EXPECT_EQ(view(), (Lines{R"({"view":"setWaitChicken","args":[2,1,3]})",
-                           R"({"view":"setWaitChicken","args":[2,2,2]})",
-                           R"({"view":"setWaitChicken","args":[2,3,1]})",
-                           R"({"view":"chickenBorn","args":[1,2.0,2,4,2]})", R"({"view":"showShine","args":[2,2]})",
-                           R"({"view":"setWaitChickenCount","args":[1,3,0.0]})",
-                           R"({"view":"showClickTrackGuide","args":[false]})"}));
-  EXPECT_EQ(data(), (Lines{R"(1002 {"chickenSize":4})"}));
+  EXPECT_EQ(trace(), (Lines{R"({"view":"setWaitChicken","args":[2,1,3]})",
+                            R"({"view":"setWaitChicken","args":[2,2,2]})",
+                            R"({"view":"setWaitChicken","args":[2,3,1]})",
+                            R"({"view":"chickenBorn","args":[1,2.0,2,4,2]})", R"({"view":"showShine","args":[2,2]})",
+                            R"({"view":"setWaitChickenCount","args":[1,3,0.0]})", R"(data 1002 {"chickenSize":4})",
+                            R"({"view":"showClickTrackGuide","args":[false]})"}));
   EXPECT_EQ(logic.waitChickenInfo.getFirstChickenId(), 2);
   EXPECT_EQ(logic.waitChickenInfo.getThirdWaitChicken()->getChickenSize(), XL);
   EXPECT_EQ(logic.selfWaitTime, 0);

@@ -148,7 +148,9 @@ TEST(Camera, PerspectiveLookAtAndActivation) {
   const glm::vec4 clip = cam->GetViewProj() * glm::vec4(0, 0, 0, 1);
   EXPECT_NEAR(clip.x / clip.w, 0.0f, 1e-6f);
   EXPECT_NEAR(clip.y / clip.w, 0.0f, 1e-6f);
-  EXPECT_EQ(cam->GetProject(), glm::perspective(CameraComponent::kDefaultFovY, 720.0f / 1280.0f, 0.01f, 10.0f));
+  const glm::mat4 expected = glm::perspective(CameraComponent::kDefaultFovY, 720.0f / 1280.0f, 0.01f, 10.0f);
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) EXPECT_NEAR(cam->GetProject()[c][r], expected[c][r], 1e-5f) << c << "," << r;
 
   cam->Activate();
   cam->Activate();

@@ -69,4 +69,15 @@ TEST(SkeletonNode, AFailingPartLeavesBothComponentsAsTheyWere) {
   EXPECT_NE(skel.render()->resource(), nullptr);
 }
 
+TEST(SkeletonNode, AFailedReadLeavesNothingQueuedForTheNextCreation) {
+  SpineWorld w;
+  auto skel = SkeletonNode::create();
+  queue(skel, "docs:chick.atlas", "docs:none.json", "comm:nothing.material");
+  EXPECT_FALSE(skel.CreateResource());
+  EXPECT_TRUE(skel.render()->queuedDescriptors().empty());
+  queue(skel, "docs:chick.atlas", "docs:chick.json", "comm:spine.material");
+  ASSERT_TRUE(skel.CreateResource());
+  EXPECT_EQ(skel.render()->resource()->material, "comm:spine.material");
+}
+
 }  // namespace
