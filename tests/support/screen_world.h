@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "common/base/baseConstants.h"
-#include "common/ostrelutility/ostrelnode/CameraNode.h"
+#include "common/ostrelutility/ostrelnode/cameranode.h"
 #include "game/GameLogic/IGameRender.h"
 #include "game/GameRender/ChickenInterface.h"
 #include "game/GameRender/GameRenderController.h"

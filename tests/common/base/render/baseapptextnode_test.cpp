@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/base/baseConstants.h"
-#include "common/ostrelutility/ostrelnode/CameraNode.h"
+#include "common/ostrelutility/ostrelnode/cameranode.h"
 #include "platform/engine/draw_query.h"
 #include "platform/engine/scene.h"
 #include "tests/support/fake_callbackhandle.h"
