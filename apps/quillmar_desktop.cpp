@@ -1,6 +1,8 @@
 // The desktop build: the stand-in engine with the simulated desktop host drives the game's entry
-// through a view size and a number of frames, printing the engine's log.
+// through a view size and a number of frames, printing the engine's log. With --scenario the
+// scriptable host and a file of timed steps drive it instead, and the run is printed as JSON lines.
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,10 +10,13 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
 
 #include "common/base/baseConstants.h"
 #include "game/GameRender/GameRenderController.h"
+#include "game/GameLogic/GameController.h"
+#include "game/desktop/ScenarioRunner.h"
 #include "game/main.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/file_system.h"
@@ -34,6 +39,9 @@ struct Options {
   bool realTime = false;
   bool dumpScene = false;
   std::optional<fs::path> docs, comm, root;
+  std::optional<fs::path> scenario;
+  // Given on the command line (they override a scenario's own).
+  bool widthSet = false, heightSet = false, framesSet = false, fpsSet = false;
 };
 
 void usage(std::FILE* out) {
@@ -53,6 +61,11 @@ void usage(std::FILE* out) {
                "  --comm DIR     folder behind \"comm:\" (default assets/comm)\n"
                "  --root DIR     writable folder behind \"root:\" (default a new temporary folder,\n"
                "                 removed at the end)\n"
+               "  --scenario FILE  play a scenario file (timed host operations, taps, answers, pushes,\n"
+               "                 pause and resume, screen callbacks) against the scriptable host and\n"
+               "                 print the run as JSON lines: tasks, coded data, view operations, steps\n"
+               "                 and log lines. --width, --height, --fps and --frames, when given,\n"
+               "                 override the scenario's view, rate and length\n"
                "  --help         this text\n");
 }
 
@@ -96,9 +109,15 @@ int parse(int argc, char** argv, Options& o) {
       const char* v = value();
       int* target = arg == "--width" ? &o.width : arg == "--height" ? &o.height : &o.frames;
       ok = v && parseInt(v, arg == "--frames" ? 0 : 1, *target);
+      (arg == "--width" ? o.widthSet : arg == "--height" ? o.heightSet : o.framesSet) = true;
     } else if (arg == "--fps") {
       const char* v = value();
       ok = v && parseFps(v, o.fps);
+      o.fpsSet = true;
+    } else if (arg == "--scenario") {
+      const char* v = value();
+      ok = v && *v;
+      if (ok) o.scenario = fs::path(v);
     } else if (arg == "--docs" || arg == "--comm" || arg == "--root") {
       const char* v = value();
       ok = v && *v;
@@ -133,6 +152,20 @@ int main(int argc, char** argv) {
   Options o;
   if (int rc = parse(argc, argv, o)) return rc < 0 ? 0 : rc;
 
+  std::optional<game::Scenario> scenario;
+  if (o.scenario) {
+    std::string error;
+    scenario = game::loadScenario(*o.scenario, &error);
+    if (!scenario) {
+      std::fprintf(stderr, "quillmar_desktop: --scenario %s\n", error.c_str());
+      return 2;
+    }
+    if (o.widthSet) scenario->width = o.width;
+    if (o.heightSet) scenario->height = o.height;
+    if (o.fpsSet) scenario->fps = o.fps;
+    if (o.framesSet) scenario->seconds = o.frames / scenario->fps;
+  }
+
   const fs::path assets = defaultAssets(argv[0]);
   fs::path tempRoot;
   if (!o.root) {
@@ -156,12 +189,25 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "quillmar_desktop: %s (see --docs, --comm, --root)\n", e.what());
       rc = 1;
     }
-    if (rc == 0) {
+    if (rc == 0 && scenario) {
+      game::ScenarioRunner runner(
+          engine, std::move(*scenario),
+          [](const std::string& line) {
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+          },
+          o.debug);
+      runner.realTime = o.realTime;
+      if (!runner.run()) rc = 1;
+      if (runner.errorLines() > 0) rc = 1;
+      std::fflush(stdout);
+    } else if (rc == 0) {
       platform::ScriptState state(engine);
       platform::StateScope scope(state);
       basedefine().is_debug = o.debug;
       // The screen registers itself with the entry before the entry module loads.
       loadGameRenderController();
+      loadGameController();
       game::main& entry = game::loadMainModule();
       platform::RunLoop loop(state, entry,
                              o.realTime ? platform::RunLoop::ClockMode::Real : platform::RunLoop::ClockMode::Manual);

@@ -2,7 +2,8 @@
 
 #include "game/Bean/GameConstants.h"
 
-void GameConfigInfo::addPlayerInfo(int64_t playerId, int64_t playerUid, int playerType, int playerPosType) {
+void GameConfigInfo::addPlayerInfo(int64_t playerId, std::optional<int64_t> playerUid, int playerType,
+                                   int playerPosType) {
   playerInfoMap.insert_or_assign(playerId, PlayerInfo(playerId, playerUid, playerType, playerPosType));
 }
 

@@ -27,8 +27,9 @@ class GameConfigInfo {
   std::optional<int> getGameType() const { return gameType; }
 
   // Replaces an earlier record with the same player id.
-  void addPlayerInfo(int64_t playerId, int64_t playerUid, int playerType, int playerPosType);
-  // The player id of the (first, by ascending id) record with that uid.
+  void addPlayerInfo(int64_t playerId, std::optional<int64_t> playerUid, int playerType, int playerPosType);
+  // The player id of the (first, by ascending id) record with that uid; a record without a uid
+  // matches none.
   std::optional<int64_t> getPlayerId(int64_t playerUid) const;
   std::optional<int> getPlayerType(int64_t playerId) const;
   std::optional<int> getPlayerPosType(int64_t playerId) const;

@@ -233,7 +233,8 @@ void LogicController::initGameConfigInfo(std::optional<int64_t> appId, int64_t s
   drawer.setPlayerBloodVolume(PlayerType::ENEMY, 100);
 }
 
-void LogicController::addGamePlayerInfo(int64_t playerId, int64_t playerUid, int playerType, int playerPosType) {
+void LogicController::addGamePlayerInfo(int64_t playerId, std::optional<int64_t> playerUid, int playerType,
+                                        int playerPosType) {
   gameConfigInfo.addPlayerInfo(playerId, playerUid, playerType, playerPosType);
 }
 

@@ -34,7 +34,7 @@ class LogicController : public IGameCallback {
   void initGameConfigInfo(std::optional<int64_t> appId, int64_t selfUid, int64_t playerId, uint64_t gameRoomId,
                           std::optional<int> gameType, std::optional<nlohmann::json> flockSpeed,
                           double chickBornInterval);
-  void addGamePlayerInfo(int64_t playerId, int64_t playerUid, int playerType, int playerPosType);
+  void addGamePlayerInfo(int64_t playerId, std::optional<int64_t> playerUid, int playerType, int playerPosType);
   void initWaitChicken(int playerType, int playerPosType, double waitTime, int64_t nextChickRank,
                        const std::vector<int>& myNextChickType);
   void initUserInfo(int playerType, std::optional<int> playerPos, const std::string& nickName,

@@ -1,0 +1,146 @@
+#pragma once
+// Plays a scenario against the game's entry on the stand-in engine, as the desktop build and the
+// end-to-end tests do: the scriptable host answers the scripts' tasks and delivers pushes, the
+// recording view facade stands in for the screen, and timed steps play what a host and a screen
+// would (host operations, taps, answers, pushes, pause and resume, the tutorial's and the chicks'
+// callbacks). Every task and coded data the scripts send, every view operation, every step and
+// every log line is given to the output as one JSON line, in the order they happened.
+//
+// A scenario file:
+//   {"view": {"width": 720, "height": 1280}, "fps": 60, "seconds": 20,
+//    "host": {...},                     // the scriptable host's part (answers, pushes)
+//    "steps": [{"at": 0, "data": [...]},          // OnData with that JSON (a text goes as it is)
+//              {"at": 2.5, "tap": 3},             // a press on track 3 (clickTrackCB)
+//              {"at": 3, "push": "name"},         // the host's push of that name, or an inline
+//                                                 //   {"uri", "channel", "message", "success"}
+//              {"at": 4, "answer": {"req_uri": 40106, "success": true, "result": {...}}},
+//                                                 // answers the latest unanswered task of that id
+//              {"frame": 300, "pause": true}, {"at": 6, "resume": true},
+//              {"at": 7, "guideFinish": 1}, {"at": 8, "reachTarget": 1001}]}
+// A step runs at the first frame whose time reaches "at" (or whose number reaches "frame"), after
+// the host's answers of that frame and before the frame; steps at 0 run right after start-up.
+// While the app is paused the clock goes on but no frame runs and the host delivers nothing; what
+// fell due meanwhile comes at the first frame after the resume. The run lasts "seconds" (default:
+// one second past the last step).
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/GameLogic/RecordingGameRender.h"
+#include "game/main.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/runloop.h"
+#include "platform/engine/script_state.h"
+#include "platform/host/host_scenario.h"
+#include "platform/host/scriptable_host.h"
+
+namespace game {
+
+struct ScenarioStep {
+  enum class Kind { Data, Tap, Push, Answer, Pause, Resume, GuideFinish, ReachTarget };
+  Kind kind = Kind::Data;
+  std::optional<double> at;
+  std::optional<int> frame;
+  nlohmann::json source;  // the step as written, for the trace
+
+  std::string text;                     // Data: the text for OnData
+  int64_t number = 0;                   // Tap: track; GuideFinish: part; ReachTarget: chick id
+  std::optional<std::string> pushName;  // Push by name
+  platform::host::PushMessage push;     // Push inline
+  int reqUri = 0;                       // Answer
+  bool success = true;                  // Answer
+  std::optional<std::string> result;    // Answer
+};
+
+struct Scenario {
+  int width = 720;
+  int height = 1280;
+  double fps = 60;
+  std::optional<double> seconds;
+  platform::host::HostScenario host;
+  std::vector<ScenarioStep> steps;
+
+  // The time the run ends at: "seconds", else one second past the last step.
+  double endTime() const;
+};
+
+// Nothing, with `error` naming the bad key ("steps[2].tap: expected a whole number"), when the
+// scenario does not fit. Files the host part names are taken relative to `baseDir`.
+std::optional<Scenario> parseScenario(const nlohmann::json& scenario, const std::filesystem::path& baseDir,
+                                      std::string* error = nullptr);
+std::optional<Scenario> loadScenario(const std::filesystem::path& file, std::string* error = nullptr);
+
+class ScenarioRunner {
+ public:
+  using Output = std::function<void(const std::string& line)>;
+
+  // Makes a script state on the engine with the scriptable host, the recording view facade and the
+  // game's entry (GameController registered). The engine's log stops echoing: its lines join the
+  // output.
+  ScenarioRunner(platform::Engine& engine, Scenario scenario, Output output, bool debug = false);
+  ~ScenarioRunner();
+  ScenarioRunner(const ScenarioRunner&) = delete;
+  ScenarioRunner& operator=(const ScenarioRunner&) = delete;
+
+  // The whole run: start(), the frames up to the end time, finish(). False when the entry did not
+  // start.
+  bool run();
+
+  // Initialize, the view size, then the steps due at time 0. False when Initialize failed.
+  bool start();
+  // Frames up to (and including) the frame at that time, with the steps and answers due on the way.
+  void runUntil(double seconds);
+  // Plays one step now.
+  void play(const ScenarioStep& step);
+  // Abort, and the last lines.
+  void finish();
+
+  platform::host::ScriptableHost& host() { return *host_; }
+  RecordingGameRender& render() { return *render_; }
+  game::main& entry() { return *entry_; }
+  platform::RunLoop& loop() { return *loop_; }
+  platform::ScriptState& state() { return *state_; }
+  int frame() const { return frame_; }
+  double time() const;
+  bool paused() const { return paused_; }
+  // ERROR lines of the log so far.
+  int errorLines() const { return errors_; }
+
+  // Paces the frames by the wall clock (the scenario's clock stays exact).
+  bool realTime = false;
+
+ private:
+  // Keys in the order written: where and when first, then what.
+  void emit(nlohmann::ordered_json line);
+  // Hands on the log lines and host records that came since the last flush.
+  void flush();
+  void playDue();
+
+  platform::Engine& engine_;
+  Scenario scenario_;
+  Output output_;
+  std::shared_ptr<platform::host::ScriptableHost> host_;
+  std::unique_ptr<platform::ScriptState> state_;
+  std::unique_ptr<platform::StateScope> scope_;
+  std::shared_ptr<RecordingGameRender> render_;
+  game::main* entry_ = nullptr;
+  std::unique_ptr<platform::RunLoop> loop_;
+  std::vector<bool> done_;
+  std::size_t hostRecords_ = 0;
+  std::vector<int64_t> answered_;  // task ids answered by a step
+  int frame_ = 0;
+  bool paused_ = false;
+  bool started_ = false;
+  bool finished_ = false;
+  int errors_ = 0;
+  std::chrono::steady_clock::time_point wallStart_;
+};
+
+}  // namespace game

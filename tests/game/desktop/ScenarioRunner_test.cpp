@@ -1,0 +1,180 @@
+// The scenario runner of the desktop build: the file format, when steps run, the answer step, the
+// order of the trace, and the scenarios that ship with the build.
+#include "game/desktop/ScenarioRunner.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/scenario_fixture.h"
+
+namespace {
+
+using nlohmann::json;
+using Args = std::vector<json>;
+
+json start1v1() {
+  return {{"operation", 1},
+          {"extInfo",
+           {{"appId", 7},
+            {"selfUid", 100},
+            {"playerId", 1},
+            {"gameRoomId", 88},
+            {"chickBornInterval", 4},
+            {"gameInfos", json::array({{{"playerId", 1},
+                                        {"playerUid", 100},
+                                        {"playerType", 2},
+                                        {"playerPosType", 1},
+                                        {"waitTime", 0},
+                                        {"myNextChickType", {4, 3, 2}}}})}}}};
+}
+
+TEST(ScenarioFile, RejectsWhatDoesNotFitNamingTheKey) {
+  // The scenario as its file's text, and the message.
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"([])", "scenario: expected an object"},
+      {R"({"speed":2})", "speed: unknown key"},
+      {R"({"fps":0})", "fps: expected a number above 0"},
+      {R"({"view":{"width":0}})", "view.width: expected a whole number from 1 to 100000"},
+      {R"({"steps":{"tap":3}})", "steps: expected a list"},
+      {R"({"steps":[{"tap":3}]})", "steps[0]: expected one of \"at\" and \"frame\""},
+      {R"({"steps":[{"at":1,"frame":3,"tap":3}]})", "steps[0]: expected one of \"at\" and \"frame\""},
+      {R"({"steps":[{"at":-1,"tap":3}]})", "steps[0].at: expected a number of 0 or more"},
+      {R"({"steps":[{"at":1}]})",
+       "steps[0]: expected exactly one of data, tap, push, answer, pause, resume, guideFinish, reachTarget"},
+      {R"({"steps":[{"at":1,"tap":3,"pause":true}]})",
+       "steps[0]: expected exactly one of data, tap, push, answer, pause, resume, guideFinish, reachTarget"},
+      {R"({"steps":[{"at":1,"tap":"3"}]})", "steps[0].tap: expected a whole number"},
+      {R"({"steps":[{"at":1,"tapp":3}]})", "steps[0].tapp: unknown key"},
+      {R"({"steps":[{"at":1,"pause":false}]})", "steps[0].pause: expected true"},
+      {R"({"steps":[{"at":1,"answer":{"result":"{}"}}]})", "steps[0].answer.req_uri: missing"},
+      {R"({"steps":[{"at":1,"push":{"channel":"air","message":"{}"}}]})",
+       "steps[0].push.channel: expected \"push\" or \"room\""},
+      {R"({"steps":[{"at":1,"push":{"uri":38826}}]})", "steps[0].push.message: missing"},
+      {R"({"host":{"responses":[{"result":"{}"}]}})", "host.responses[0].req_uri: missing"},
+  };
+  for (const auto& [text, error] : cases) {
+    SCOPED_TRACE(text);
+    const json scenario = json::parse(text);
+    std::string why;
+    EXPECT_FALSE(game::parseScenario(scenario, ".", &why));
+    EXPECT_EQ(why, error);
+  }
+}
+
+TEST(ScenarioFile, AFileThatIsNotJsonOrIsMissingIsReported) {
+  std::string why;
+  EXPECT_FALSE(game::loadScenario("assets/scenarios/no-such-file.json", &why));
+  EXPECT_EQ(why, "assets/scenarios/no-such-file.json: cannot be read");
+  EXPECT_FALSE(game::loadScenario("README.md", &why));
+  EXPECT_EQ(why, "README.md: not JSON");
+}
+
+TEST(ScenarioFile, LastsASecondPastItsLastStepUnlessTold) {
+  auto s = game::parseScenario(
+      {{"fps", 30}, {"steps", json::array({{{"at", 2.5}, {"tap", 1}}, {{"frame", 90}, {"tap", 2}}})}}, ".");
+  ASSERT_TRUE(s);
+  EXPECT_DOUBLE_EQ(s->endTime(), 4);
+  s->seconds = 1.5;
+  EXPECT_DOUBLE_EQ(s->endTime(), 1.5);
+}
+
+TEST(ScenarioRunner, RunsStepsAtTheirTimeOrFrameBeforeThatFrame) {
+  testsupport::ScenarioFixture f;
+  f.start({{"fps", 10},
+           {"steps", json::array({{{"frame", 3}, {"data", json::array({start1v1()})}}, {{"at", 0.5}, {"tap", 2}}})}});
+  f.runUntil(1);
+  std::vector<std::pair<int, std::string>> steps;
+  for (const json& line : f.trace)
+    if (line.contains("step")) steps.emplace_back(line["frame"], line["step"].dump());
+  EXPECT_EQ(steps, (std::vector<std::pair<int, std::string>>{
+                       {3, R"({"data":[)" + start1v1().dump() + R"(],"frame":3})"}, {5, R"({"at":0.5,"tap":2})"}}));
+  // The step of frame 3 ran before that frame: the frame's born clock already counted for the match.
+  EXPECT_EQ(f.runner->frame(), 10);
+  EXPECT_DOUBLE_EQ(f.runner->time(), 1);
+}
+
+TEST(ScenarioRunner, AnswerStepAnswersTheLatestUnansweredTaskAndTheTraceKeepsItsOrder) {
+  testsupport::ScenarioFixture f;
+  f.start({{"host", {{"responses", json::array({{{"req_uri", 39082}, {"never", true}, {"times", 0}}})}}}});
+  f.data(json::array({start1v1()}));
+  f.tap(3);
+  f.mark();
+  const std::size_t before = f.trace.size();
+  f.play({{"answer",
+           {{"req_uri", 39082},
+            {"result",
+             {{"resCode", 0},
+              {"trackType", 3},
+              {"replenishChickNum", 4},
+              {"replenishChickType", 4},
+              {"chickStats", {testsupport::chick(1, 1, 4, 1, 2, 1)}}}}}}});
+  EXPECT_EQ(f.views("chickenBorn"), (Args{{1, 2.0, 2, 4, 3}}));
+  // The step line first, then what it caused: the born chick before the place sound that follows it.
+  std::vector<std::string> order;
+  for (std::size_t i = before; i < f.trace.size(); ++i) {
+    const json& line = f.trace[i];
+    if (line.contains("step")) order.push_back("step");
+    if (line.value("view", "") == "chickenBorn") order.push_back("chickenBorn");
+    if (line.value("kind", "") == "data") order.push_back(std::to_string(line["code"].get<int>()));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"step", "chickenBorn", "1002"}));
+
+  // Nothing left to answer: a warning, nothing else.
+  f.mark();
+  f.play({{"answer", {{"req_uri", 39082}, {"result", "{}"}}}});
+  EXPECT_EQ(f.logLines("W").size(), 1u);
+  EXPECT_NE(f.logLines("W")[0].find("no unanswered task with req_uri 39082"), std::string::npos);
+  EXPECT_TRUE(f.views("chickenBorn").empty());
+}
+
+TEST(ScenarioRunner, NoFrameRunsWhilePaused) {
+  testsupport::ScenarioFixture f;
+  f.start({{"fps", 10}, {"steps", json::array({{{"at", 0.5}, {"pause", true}}, {{"at", 2}, {"resume", true}}})}});
+  f.data(json::array({start1v1()}));
+  f.runUntil(2.5);
+  // Frames 1 to 4 before the pause (its own frame does not run), none while paused; the resume's
+  // own frame gets no time, the five after it 0.1 s each.
+  EXPECT_NEAR(f.logic().selfWaitTime, 5 + 0.4 + 0.5, 1e-9);
+}
+
+// Each shipped scenario plays without an error and ends as its note says.
+TEST(ShippedScenarios, PlayCleanly) {
+  struct Case {
+    const char* file;
+    std::function<void(testsupport::ScenarioFixture&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"assets/scenarios/1v1_match.json",
+       [](testsupport::ScenarioFixture& f) {
+         EXPECT_EQ(f.views("changePlayerBloodVolume"), (Args{{2, 85}, {1, 70}}));
+         EXPECT_EQ(f.views("setPlayerBloodVolume").back(), (json{1, 0}));
+         EXPECT_FALSE(f.logic().canReciveRequest);
+       }},
+      {"assets/scenarios/2v2_resync.json",
+       [](testsupport::ScenarioFixture& f) {
+         EXPECT_EQ(f.requests(40106).size(), 1u);
+         EXPECT_EQ(f.views("chickenBorn").size(), 4u);
+         EXPECT_EQ(f.views("reset").size(), 1u);
+         EXPECT_EQ(f.logic().enemyScore, 90);
+       }},
+      {"assets/scenarios/tutorial.json",
+       [](testsupport::ScenarioFixture& f) {
+         EXPECT_EQ(f.codes(), (std::vector<int>{1001, 1002, 103, 1003, 1004, 1004, 101}));
+         EXPECT_EQ(f.views("clearGuide").size(), 1u);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::string why;
+    auto scenario = game::loadScenario(c.file, &why);
+    ASSERT_TRUE(scenario) << why;
+    testsupport::ScenarioFixture f;
+    f.runner = std::make_unique<game::ScenarioRunner>(
+        f.engine, std::move(*scenario), [&f](const std::string& line) { f.trace.push_back(json::parse(line)); });
+    ASSERT_TRUE(f.runner->run());
+    EXPECT_EQ(f.runner->errorLines(), 0);
+    EXPECT_TRUE(f.trace.back().contains("end"));
+    c.check(f);
+  }
+}
+
+}  // namespace
