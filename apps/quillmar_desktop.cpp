@@ -38,7 +38,6 @@ struct Options {
   bool debug = false;
   bool realTime = false;
   bool dumpScene = false;
-  bool screen = false;
   std::optional<fs::path> docs, comm, root;
   std::optional<fs::path> scenario;
   // Given on the command line (they override a scenario's own).
@@ -67,9 +66,7 @@ void usage(std::FILE* out) {
                "                 print the run as JSON lines: tasks, coded data, view operations, steps\n"
                "                 and log lines. --width, --height, --fps and --frames, when given,\n"
                "                 override the scenario's view, rate and length\n"
-               "  --screen       with --scenario: the real screen draws (taps are presses on the\n"
-               "                 tracks; the screen makes its own callbacks) and --dump-scene\n"
-               "                 prints its scene after the last frame\n"
+               "                 With --dump-scene the scene is printed after the last frame\n"
                "  --help         this text\n");
 }
 
@@ -107,8 +104,6 @@ int parse(int argc, char** argv, Options& o) {
       o.debug = true;
     } else if (arg == "--dump-scene") {
       o.dumpScene = true;
-    } else if (arg == "--screen") {
-      o.screen = true;
     } else if (arg == "--real-time") {
       o.realTime = true;
     } else if (arg == "--width" || arg == "--height" || arg == "--frames") {
@@ -202,7 +197,7 @@ int main(int argc, char** argv) {
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);
           },
-          o.debug, o.screen);
+          o.debug);
       runner.realTime = o.realTime;
       if (runner.start()) {
         runner.runUntil(runner.scenario().endTime());

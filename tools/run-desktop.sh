@@ -12,7 +12,6 @@ exe="$root/build/release/quillmar_desktop"
 cd "$root"
 if [ $# -gt 0 ]; then exec "$exe" "$@"; fi
 echo "== 1 v 1 match (assets/scenarios/1v1_match.json) on the full screen"
-"$exe" --debug --screen --dump-scene --scenario assets/scenarios/1v1_match.json
+"$exe" --debug --dump-scene --scenario assets/scenarios/1v1_match.json
 echo "== tutorial (assets/scenarios/tutorial.json) on the full screen"
-# The screen ends part 4 itself, a little after the file's last step: 25 s in all.
-"$exe" --debug --screen --dump-scene --frames 1500 --scenario assets/scenarios/tutorial.json
+"$exe" --debug --scenario assets/scenarios/tutorial.json

@@ -12,8 +12,11 @@
 #include "common/base/baseConstants.h"
 #include "game/GameLogic/GameController.h"
 #include "game/GameLogic/IProtoHelper.h"
+#include "game/GameRender/GameRenderController.h"
 #include "game/GameRender/UIGlobal.h"
-#include "game/desktop/TracingGameRender.h"
+#include "platform/engine/display.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_dump.h"
 #include "platform/engine/touch.h"
 #include "platform/host/hostbridge.h"
 
@@ -92,7 +95,8 @@ ScenarioStep parseStep(const json& v, const std::string& where) {
   using Kind = ScenarioStep::Kind;
   if (!v.is_object()) bad(where, "expected an object");
   onlyKeys(v, where,
-           {"at", "frame", "note", "data", "tap", "push", "answer", "pause", "resume", "guideFinish", "reachTarget"});
+           {"at", "frame", "note", "data", "tap", "push", "answer", "pause", "resume", "guideFinish", "reachTarget",
+            "dump"});
   ScenarioStep step;
   step.source = v;
   step.source.erase("note");
@@ -101,10 +105,10 @@ ScenarioStep parseStep(const json& v, const std::string& where) {
   if (v.contains("frame")) step.frame = static_cast<int>(whole(v["frame"], at(where, "frame"), 0, 100000000));
 
   int kinds = 0;
-  for (const char* k : {"data", "tap", "push", "answer", "pause", "resume", "guideFinish", "reachTarget"})
+  for (const char* k : {"data", "tap", "push", "answer", "pause", "resume", "guideFinish", "reachTarget", "dump"})
     kinds += v.contains(k) ? 1 : 0;
   if (kinds != 1)
-    bad(where, "expected exactly one of data, tap, push, answer, pause, resume, guideFinish, reachTarget");
+    bad(where, "expected exactly one of data, tap, push, answer, pause, resume, guideFinish, reachTarget, dump");
 
   if (v.contains("data")) {
     step.kind = Kind::Data;
@@ -133,6 +137,9 @@ ScenarioStep parseStep(const json& v, const std::string& where) {
     const char* key = v.contains("pause") ? "pause" : "resume";
     if (!flag(v[key], at(where, key))) bad(at(where, key), "expected true");
     step.kind = v.contains("pause") ? Kind::Pause : Kind::Resume;
+  } else if (v.contains("dump")) {
+    if (!flag(v["dump"], at(where, "dump"))) bad(at(where, "dump"), "expected true");
+    step.kind = Kind::Dump;
   } else if (v.contains("guideFinish")) {
     step.kind = Kind::GuideFinish;
     step.number = whole(v["guideFinish"], at(where, "guideFinish"), -2147483648LL, 2147483647);
@@ -216,16 +223,20 @@ std::optional<Scenario> loadScenario(const fs::path& file, std::string* error) {
 
 // ---- the run ------------------------------------------------------------------------------------
 
-ScenarioRunner::ScenarioRunner(platform::Engine& engine, Scenario scenario, Output output, bool debug, bool screen)
-    : engine_(engine), scenario_(std::move(scenario)), output_(std::move(output)), screen_(screen) {
+ScenarioRunner::ScenarioRunner(platform::Engine& engine, Scenario scenario, Output output, bool debug)
+    : engine_(engine), scenario_(std::move(scenario)), output_(std::move(output)) {
   engine_.log().setEcho(false);
   host_ = std::make_shared<platform::host::ScriptableHost>(engine_, scenario_.host);
   engine_.emplace<platform::host::DesktopHostOverride>(platform::host::DesktopHostOverride{host_, nullptr});
   state_ = std::make_unique<platform::ScriptState>(engine_);
   scope_ = std::make_unique<platform::StateScope>(*state_);
   basedefine().is_debug = debug;
-  // The screen's stand-in: it must be in place before the game logic hands it its callback object.
-  render_ = screen_ ? TracingGameRender::install()->recorder : RecordingGameRender::install();
+  // The real screen, behind a recorder that traces every view operation it is handed. Both must be
+  // in place before the game logic hands the facade its callback object.
+  loadGameRenderController();
+  std::shared_ptr<IGameRender> screen = gameGlobals().g_game_interface;
+  render_ = RecordingGameRender::install();
+  render_->forward = std::move(screen);
   render_->onOperation = [this](const RecordingGameRender::Operation& op) {
     flush();
     emit({{"frame", frame_}, {"time", time()}, {"view", op.name}, {"args", op.args}});
@@ -335,18 +346,25 @@ void ScenarioRunner::play(const ScenarioStep& step) {
       loop_->data(step.text);
       break;
     case Kind::Tap:
-      if (screen_) touchTrack(static_cast<int>(step.number));
-      else screen("clickTrackCB", [&](IGameCallback& cb) { cb.clickTrackCB(static_cast<int>(step.number)); });
+      if (step.number >= 1 && step.number <= 5) {
+        // A press on the track's centre line, through the screen's hit test.
+        const double x = (step.number - 3) * (UIGlobal.single_track_width + UIGlobal.single_track_margin) *
+                         basedefine().globalscale;
+        const float width = engine_.get<platform::Display>().GetResolution().x;
+        loop_->touch(platform::TouchEvent(platform::TouchType::Press, {static_cast<float>(x * 2 / width), 0.0f}));
+      } else {
+        // No press gives another track: the callback as a faulty screen would make it.
+        screen("clickTrackCB", [&](IGameCallback& cb) { cb.clickTrackCB(static_cast<int>(step.number)); });
+      }
+      break;
+    case Kind::Dump:
+      emit({{"frame", frame_}, {"time", time()}, {"scene", platform::sceneDumpLines(engine_.get<platform::Scene>())}});
       break;
     case Kind::GuideFinish:
+      screen("guideFinishCB", [&](IGameCallback& cb) { cb.guideFinishCB(static_cast<int>(step.number)); });
+      break;
     case Kind::ReachTarget:
-      if (screen_) {
-        engine_.log().write(platform::LogLevel::Info, "scenario: the screen makes this callback itself; step skipped");
-      } else if (step.kind == Kind::GuideFinish) {
-        screen("guideFinishCB", [&](IGameCallback& cb) { cb.guideFinishCB(static_cast<int>(step.number)); });
-      } else {
-        screen("reachTargetCB", [&](IGameCallback& cb) { cb.reachTargetCB(step.number); });
-      }
+      screen("reachTargetCB", [&](IGameCallback& cb) { cb.reachTargetCB(step.number); });
       break;
     case Kind::Push:
       if (step.pushName)
@@ -389,16 +407,6 @@ void ScenarioRunner::play(const ScenarioStep& step) {
       break;
   }
   flush();
-}
-
-void ScenarioRunner::touchTrack(int trackId) {
-  // The middle of the track in the view's -1 to 1 coordinates; a track outside 1 to 5 is pressed
-  // beside the tracks, where nothing is hit.
-  const double pitch = UIGlobal.single_track_width + UIGlobal.single_track_margin;
-  const double x = (trackId - 3) * pitch / (basedefine().designwidth / 2);
-  const float nx = static_cast<float>(std::clamp(x, -1.0, 1.0));
-  loop_->touch(platform::TouchEvent(platform::TouchType::Press, {nx, 0.0f}));
-  loop_->touch(platform::TouchEvent(platform::TouchType::Release, {nx, 0.0f}));
 }
 
 void ScenarioRunner::finish() {

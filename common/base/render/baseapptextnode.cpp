@@ -19,11 +19,12 @@ std::string BaseAppTextNode::getResourceKey(const std::string& str, double size,
                                             const std::optional<std::string>& font, double max_width,
                                             int alignment, bool single_line) {
   std::string key = str;
-  for (double v : {size, double(color.r), double(color.g), double(color.b), double(color.a)}) key += "-" + numberText(v);
-  key += "-" + font.value_or("");
-  key += "-" + numberText(max_width);
-  key += "-" + numberText(alignment);
-  key += single_line ? "-true" : "-false";
+  auto field = [&key](const std::string& value) { key.append(1, '-').append(value); };
+  for (double v : {size, double(color.r), double(color.g), double(color.b), double(color.a)}) field(numberText(v));
+  field(font.value_or(""));
+  field(numberText(max_width));
+  field(numberText(alignment));
+  field(single_line ? "true" : "false");
   return key;
 }
 

@@ -253,8 +253,10 @@ TEST_F(ChickenTest, ChicksArePooledBySideAndSize) {
   EXPECT_NE(chick(3), medium);
   EXPECT_TRUE(pooled(medium));
 
+  const auto nodes = w.scene().nodeCount();
   f.chickenBorn(4, 3, FRIEND, M, 5);  // reused, with its new id, speed and track
   EXPECT_EQ(chick(4), medium);
+  EXPECT_EQ(w.scene().nodeCount(), nodes);
   EXPECT_FALSE(pooled(medium));
   EXPECT_EQ(medium->chickenId, 4);
   EXPECT_EQ(medium->position, glm::vec3(220, -337, 0));

@@ -93,7 +93,9 @@ TEST(TrackInterface, AFinishedEffectIsPooledByTheNextFrameAndOnlyThenReused) {
   EXPECT_EQ(tracks.inValidTrackClickList.back(), effect);
   EXPECT_EQ(tracks.validTrackClickList->size(), 1u);
 
+  const auto nodes = w.scene().nodeCount();
   w.facade->showTrackText(4);
+  EXPECT_EQ(w.scene().nodeCount(), nodes);  // a reused effect makes no node
   EXPECT_EQ(tracks.validTrackClickList->back(), effect);
   EXPECT_TRUE(tracks.inValidTrackClickList.empty());
 }

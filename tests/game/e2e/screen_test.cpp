@@ -55,7 +55,7 @@ class ScreenScenario {
     auto scenario = game::loadScenario(file, &why);
     ASSERT_TRUE(scenario) << why;
     runner = std::make_unique<game::ScenarioRunner>(
-        engine, std::move(*scenario), [this](const std::string& line) { trace.push_back(line); }, false, true);
+        engine, std::move(*scenario), [this](const std::string& line) { trace.push_back(line); });
     ASSERT_TRUE(runner->start());
   }
 
