@@ -3,28 +3,22 @@
 // blood losses.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "common/base/render/baseapptextnode.h"
 #include "game/desktop/ScenarioRunner.h"
 #include "platform/engine/draw_query.h"
-#include "platform/engine/file_system.h"
 #include "platform/engine/material.h"
 #include "platform/engine/render.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/texture.h"
 #include "platform/spine/spine_component.h"
+#include "tests/support/scenario_fixture.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // One drawn object as the test reads it.
 struct Drawn {
@@ -34,28 +28,15 @@ struct Drawn {
   glm::vec2 at{0.0f};  // on the screen, design pixels (720 wide)
 };
 
-class ScreenScenario {
+// The shipped scenario file on the runner's real screen, and what it draws.
+class ScreenScenario : public testsupport::ScenarioFixture {
  public:
-  ScreenScenario() {
-    static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() / ("qm_e2e_screen_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    const fs::path assets = fs::current_path() / "assets";
-    engine.get<platform::FileSystem>().setRoots({assets / "docs", assets / "comm", root_}, &engine.log());
-  }
-  ~ScreenScenario() {
-    runner.reset();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-
-  void start(const char* file) {
+  void startFile(const char* file) {
     std::string why;
     auto scenario = game::loadScenario(file, &why);
     ASSERT_TRUE(scenario) << why;
     runner = std::make_unique<game::ScenarioRunner>(
-        engine, std::move(*scenario), [this](const std::string& line) { trace.push_back(line); });
+        engine, std::move(*scenario), [this](const std::string& line) { trace.push_back(nlohmann::json::parse(line)); });
     ASSERT_TRUE(runner->start());
   }
 
@@ -92,13 +73,6 @@ class ScreenScenario {
       if ((d.animation.empty() ? d.picture : d.animation).rfind(prefix, 0) == 0) ++n;
     return n;
   }
-
-  platform::Engine engine{platform::PlatformSwitches::desktop()};
-  std::unique_ptr<game::ScenarioRunner> runner;
-  std::vector<std::string> trace;
-
- private:
-  fs::path root_;
 };
 
 std::string nameFile(const std::string& name) {
@@ -108,7 +82,7 @@ std::string nameFile(const std::string& name) {
 
 TEST(Screen2v2, TheFinalSceneShowsBothPanelsThenTheResetOnes) {
   ScreenScenario s;
-  s.start("assets/scenarios/2v2_resync.json");
+  s.startFile("assets/scenarios/2v2_resync.json");
   // The last frame before the host ends the match (at 9 s).
   s.runner->runUntil(8.9);
   auto scene = s.drawn();
@@ -179,7 +153,7 @@ TEST(Screen2v2, TheFinalSceneShowsBothPanelsThenTheResetOnes) {
 // the warning; the two losses that follow (6, then 4) play their tips with a coin burst each.
 TEST(ScreenTutorial, LossesPlayTheirTipsAndTheWarningShowsUnder20) {
   ScreenScenario s;
-  s.start("assets/scenarios/tutorial.json");
+  s.startFile("assets/scenarios/tutorial.json");
   s.runner->runUntil(17.4);  // the first own chick has crossed: 10 -> 4
   auto scene = s.drawn();
   const auto warning = ScreenScenario::find(scene, 0, 353, "warning");
