@@ -172,11 +172,14 @@ void GameController::onUpdate(double def) { logicController->update(def); }
 
 namespace {
 
-// The debug text of an operation code as the host wrote it; nothing when absent.
+// The debug text of an operation code as the host wrote it; nothing when absent. A list or an
+// object is never written out: the host may nest it deeper than writing it would take.
 std::optional<std::string> codeText(const json* code) {
   if (!code || code->is_null()) return std::nullopt;
   if (code->is_number_float()) return numberText(code->get<double>());
   if (code->is_string()) return code->get<std::string>();
+  if (code->is_array()) return std::string("[...]");
+  if (code->is_object()) return std::string("{...}");
   return code->dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

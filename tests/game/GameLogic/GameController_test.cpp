@@ -174,6 +174,18 @@ TEST_F(GameControllerTest, PassesOverElementsThatAreNoOperationAndHandlesTheOthe
   EXPECT_TRUE(errors().empty());
 }
 
+TEST_F(GameControllerTest, AnOperationCodeNestedDeeplyIsPassedOverWithoutWritingItOut) {
+  // Deeper than a writer that recurses could take on the script thread's stack.
+  const std::size_t depth = 200000;
+  const std::string list = std::string(depth, '[') + std::string(depth, ']');
+  const std::string object = "{\"a\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+  loop.data("[{\"operation\":" + list + "},{\"operation\":" + object + "},{\"operation\":4}]");
+  EXPECT_TRUE(world.log().contains("onData opeartionType=[...]"));
+  EXPECT_TRUE(world.log().contains("onData opeartionType={...}"));
+  EXPECT_EQ(tasksWith(IProtoHelper::PCS_PullQuillmarGameStatusReq).size(), 1u);
+  EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(GameControllerTest, TakesTheValuesOfAnObjectAsItsElements) {
   onData({{"first", start1v1()}, {"code", 3}});
   EXPECT_EQ(logic().gameConfigInfo.getPlayerInfoMap().size(), 2u);
