@@ -303,7 +303,9 @@ void GameController::gameEnd(const json& json) {
   try {
     checkExtInfo(json, false);
     const Fields info(json, "extInfo");
-    gameStats = info.optWhole("gameStats");
+    // Only 0 ends the match without a result; any other value, of any kind, is a result (one that
+    // is no whole number passes as none).
+    if (const nlohmann::json* stats = info.find("gameStats")) gameStats = Fields::wholeOf(*stats);
     win = info.optFlag("win").value_or(false);
   } catch (const BadField& bad) {
     reject(OpType::OP_END_GAME, "gameEnd", bad);
@@ -341,11 +343,11 @@ void GameController::refreshUserInfo(const json& json) {
 void GameController::refreshGameStatus(const json& /*json*/) { logicController->refreshGameStatus(); }
 
 void GameController::gameGuide(const json& json) {
-  // The tutorial reads the whole object; without one it reads an empty one.
+  // The tutorial reads the whole object; without one it reads an empty one. Any "language" but
+  // "en", of any kind, plays the Indonesian tutorial.
   const nlohmann::json empty = nlohmann::json::object();
   try {
     checkExtInfo(json, false);
-    Fields(json, "extInfo").optText("language");
   } catch (const BadField& bad) {
     reject(OpType::OP_GAME_GUIDE, "gameGuide", bad);
     return;
