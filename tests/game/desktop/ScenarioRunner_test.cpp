@@ -169,6 +169,11 @@ TEST(ShippedScenarios, PlayCleanly) {
   const std::vector<Case> cases = {
       {"assets/scenarios/1v1_match.json",
        [](testsupport::ScenarioFixture& f) {
+         // Chick 1 tapped, the opponent's pushed, chick 2 sent from its pre-placement by the born event.
+         EXPECT_EQ(f.views("chickenBorn"), (Args{{1, 2.0, 2, 4, 3}, {1001, -2.5, 1, 3, 1}, {2, 1.6, 2, 3, 2}}));
+         EXPECT_EQ(f.views("showChickBeforehand"), (Args{{3, 2}}));
+         EXPECT_EQ(f.views("hideChickBeforehand").size(), 1u);
+         EXPECT_EQ(f.requests(39082).size(), 2u);
          EXPECT_EQ(f.views("changePlayerBloodVolume"), (Args{{2, 85}, {1, 70}}));
          EXPECT_EQ(f.views("setPlayerBloodVolume").back(), (json{1, 0}));
          EXPECT_FALSE(f.logic().canReciveRequest);
