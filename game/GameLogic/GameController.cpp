@@ -172,11 +172,14 @@ void GameController::onUpdate(double def) { logicController->update(def); }
 
 namespace {
 
-// The debug text of an operation code as the host wrote it; nothing when absent.
+// The debug text of an operation code as the host wrote it; nothing when absent. A list or an
+// object is never written out: the host may nest it deeper than writing it would take.
 std::optional<std::string> codeText(const json* code) {
   if (!code || code->is_null()) return std::nullopt;
   if (code->is_number_float()) return numberText(code->get<double>());
   if (code->is_string()) return code->get<std::string>();
+  if (code->is_array()) return std::string("[...]");
+  if (code->is_object()) return std::string("{...}");
   return code->dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -300,7 +303,9 @@ void GameController::gameEnd(const json& json) {
   try {
     checkExtInfo(json, false);
     const Fields info(json, "extInfo");
-    gameStats = info.optWhole("gameStats");
+    // Only 0 ends the match without a result; any other value, of any kind, is a result (one that
+    // is no whole number passes as none).
+    if (const nlohmann::json* stats = info.find("gameStats")) gameStats = Fields::wholeOf(*stats);
     win = info.optFlag("win").value_or(false);
   } catch (const BadField& bad) {
     reject(OpType::OP_END_GAME, "gameEnd", bad);
@@ -338,11 +343,11 @@ void GameController::refreshUserInfo(const json& json) {
 void GameController::refreshGameStatus(const json& /*json*/) { logicController->refreshGameStatus(); }
 
 void GameController::gameGuide(const json& json) {
-  // The tutorial reads the whole object; without one it reads an empty one.
+  // The tutorial reads the whole object; without one it reads an empty one. Any "language" but
+  // "en", of any kind, plays the Indonesian tutorial.
   const nlohmann::json empty = nlohmann::json::object();
   try {
     checkExtInfo(json, false);
-    Fields(json, "extInfo").optText("language");
   } catch (const BadField& bad) {
     reject(OpType::OP_GAME_GUIDE, "gameGuide", bad);
     return;

@@ -210,7 +210,24 @@ std::optional<Scenario> loadScenario(const fs::path& file, std::string* error) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  json v = json::parse(text.str(), nullptr, false);
+  // Reading a scenario copies and writes out its values recursively: a file nested deeper than any
+  // scenario needs is refused before that.
+  struct TooDeep {};
+  json v;
+  try {
+    v = json::parse(
+        text.str(),
+        [](int depth, json::parse_event_t event, json&) {
+          if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+              depth >= kMaxScenarioDepth)
+            throw TooDeep{};
+          return true;
+        },
+        false);
+  } catch (const TooDeep&) {
+    if (error) *error = file.string() + ": nested deeper than " + std::to_string(kMaxScenarioDepth);
+    return std::nullopt;
+  }
   if (v.is_discarded()) {
     if (error) *error = file.string() + ": not JSON";
     return std::nullopt;

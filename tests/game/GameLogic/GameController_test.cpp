@@ -174,6 +174,18 @@ TEST_F(GameControllerTest, PassesOverElementsThatAreNoOperationAndHandlesTheOthe
   EXPECT_TRUE(errors().empty());
 }
 
+TEST_F(GameControllerTest, AnOperationCodeNestedDeeplyIsPassedOverWithoutWritingItOut) {
+  // Deeper than a writer that recurses could take on the script thread's stack.
+  const std::size_t depth = 200000;
+  const std::string list = std::string(depth, '[') + std::string(depth, ']');
+  const std::string object = "{\"a\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
+  loop.data("[{\"operation\":" + list + "},{\"operation\":" + object + "},{\"operation\":4}]");
+  EXPECT_TRUE(world.log().contains("onData opeartionType=[...]"));
+  EXPECT_TRUE(world.log().contains("onData opeartionType={...}"));
+  EXPECT_EQ(tasksWith(IProtoHelper::PCS_PullQuillmarGameStatusReq).size(), 1u);
+  EXPECT_TRUE(errors().empty());
+}
+
 TEST_F(GameControllerTest, TakesTheValuesOfAnObjectAsItsElements) {
   onData({{"first", start1v1()}, {"code", 3}});
   EXPECT_EQ(logic().gameConfigInfo.getPlayerInfoMap().size(), 2u);
@@ -226,6 +238,26 @@ TEST_F(GameControllerTest, EndsAMatchWithOrWithoutAResult) {
   forget();
   onData(json::array({{{"operation", 2}}}));
   EXPECT_EQ(view("setPlayerBloodVolume"), std::vector<std::string>{R"({"view":"setPlayerBloodVolume","args":[2,0]})"});
+}
+
+TEST_F(GameControllerTest, AnyGameStatsButZeroIsAResultAndAnyLanguageButEnPlaysTheOtherTutorial) {
+  for (const json& stats : {json("0"), json(0.5), json::array({0})}) {
+    SCOPED_TRACE(stats.dump());
+    onData(json::array({start1v1()}));
+    forget();
+    onData(json::array({{{"operation", 2}, {"extInfo", {{"gameStats", stats}, {"win", true}}}}}));
+    EXPECT_FALSE(logic().canReciveRequest);
+    EXPECT_EQ(render->count("reset"), 0u);
+    EXPECT_EQ(view("setPlayerBloodVolume"),
+              std::vector<std::string>{R"({"view":"setPlayerBloodVolume","args":[1,0]})"});
+    EXPECT_TRUE(errors().empty());
+  }
+
+  forget();
+  onData(json::array({{{"operation", 5}, {"extInfo", {{"language", 1}}}}}));
+  EXPECT_EQ(view("setGuideLanguage"), std::vector<std::string>{R"({"view":"setGuideLanguage","args":[null]})"});
+  EXPECT_EQ(logic().curGuidePartNum, 1);
+  EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(GameControllerTest, RefreshPullsTheFullStatusWithoutReadingExtInfo) {
@@ -362,8 +394,6 @@ TEST_F(GameControllerTest, RejectsBadEndUsersAndTutorialOperations) {
   const std::vector<std::pair<json, std::string>> cases = {
       {{{"operation", 2}, {"extInfo", {{"gameStats", 1}, {"win", "yes"}}}},
        "onData rejected operation 2 (gameEnd): extInfo.win is not true or false"},
-      {{{"operation", 2}, {"extInfo", {{"gameStats", "0"}}}},
-       "onData rejected operation 2 (gameEnd): extInfo.gameStats is not a whole number"},
       {{{"operation", 2}, {"extInfo", 0}}, "onData rejected operation 2 (gameEnd): extInfo is not an object"},
       {{{"operation", 3}}, "onData rejected operation 3 (refreshUserInfo): extInfo is missing"},
       {{{"operation", 3}, {"extInfo", {{"playerInfos", {{"nickName", "Ana"}}}}}},
@@ -377,8 +407,6 @@ TEST_F(GameControllerTest, RejectsBadEndUsersAndTutorialOperations) {
         {"extInfo", {{"playerInfos", json::array({{{"playerType", 2}, {"nickName", "A"}, {"avatar", 3}}})}}}},
        "onData rejected operation 3 (refreshUserInfo): extInfo.playerInfos[0].avatar is not a text"},
       {{{"operation", 5}, {"extInfo", "en"}}, "onData rejected operation 5 (gameGuide): extInfo is not an object"},
-      {{{"operation", 5}, {"extInfo", {{"language", 1}}}},
-       "onData rejected operation 5 (gameGuide): extInfo.language is not a text"},
   };
   for (const auto& [element, error] : cases) {
     SCOPED_TRACE(error);

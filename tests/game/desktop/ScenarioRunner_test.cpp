@@ -2,6 +2,11 @@
 // order of the trace, and the scenarios that ship with the build.
 #include "game/desktop/ScenarioRunner.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/scenario_fixture.h"
@@ -66,6 +71,25 @@ TEST(ScenarioFile, AFileThatIsNotJsonOrIsMissingIsReported) {
   EXPECT_EQ(why, "assets/scenarios/no-such-file.json: cannot be read");
   EXPECT_FALSE(game::loadScenario("README.md", &why));
   EXPECT_EQ(why, "README.md: not JSON");
+
+  // Nested deeper than reading it would take: refused, not read.
+  const std::filesystem::path deep =
+      std::filesystem::temp_directory_path() / ("qm_deep_scenario_" + std::to_string(::getpid()) + ".json");
+  {
+    const std::size_t depth = 200000;
+    std::ofstream out(deep);
+    out << R"({"steps":[{"at":0,"data":)" << std::string(depth, '[') << std::string(depth, ']') << "}]}";
+  }
+  EXPECT_FALSE(game::loadScenario(deep, &why));
+  EXPECT_EQ(why, deep.string() + ": nested deeper than 512");
+  std::filesystem::remove(deep);
+  // A scenario as deep as allowed is read.
+  {
+    std::ofstream out(deep);
+    out << R"({"steps":[{"at":0,"data":)" << std::string(509, '[') << std::string(509, ']') << "}]}";
+  }
+  EXPECT_TRUE(game::loadScenario(deep, &why)) << why;
+  std::filesystem::remove(deep);
 }
 
 TEST(ScenarioFile, LastsASecondPastItsLastStepUnlessTold) {
@@ -145,6 +169,11 @@ TEST(ShippedScenarios, PlayCleanly) {
   const std::vector<Case> cases = {
       {"assets/scenarios/1v1_match.json",
        [](testsupport::ScenarioFixture& f) {
+         // Chick 1 tapped, the opponent's pushed, chick 2 sent from its pre-placement by the born event.
+         EXPECT_EQ(f.views("chickenBorn"), (Args{{1, 2.0, 2, 4, 3}, {1001, -2.5, 1, 3, 1}, {2, 1.6, 2, 3, 2}}));
+         EXPECT_EQ(f.views("showChickBeforehand"), (Args{{3, 2}}));
+         EXPECT_EQ(f.views("hideChickBeforehand").size(), 1u);
+         EXPECT_EQ(f.requests(39082).size(), 2u);
          EXPECT_EQ(f.views("changePlayerBloodVolume"), (Args{{2, 85}, {1, 70}}));
          EXPECT_EQ(f.views("setPlayerBloodVolume").back(), (json{1, 0}));
          EXPECT_FALSE(f.logic().canReciveRequest);
