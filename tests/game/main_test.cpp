@@ -451,7 +451,7 @@ TEST_F(EntryTest, DebugLinesOfTheRegistriesAndTheResize) {
 }
 
 TEST_F(EntryTest, HooksBracketInitializeTouchDataAndTheFrame) {
-  load(DebugSwitches{true, false});
+  game::main& m = load(DebugSwitches{true, false});
   auto& dbg = world.engine().get<platform::RemoteDebugger>();
   ASSERT_TRUE(dbg.started());
   loop->initialize();
@@ -460,8 +460,12 @@ TEST_F(EntryTest, HooksBracketInitializeTouchDataAndTheFrame) {
   loop->touch(platform::TouchEvent(platform::TouchType::Press, {0, 0}));
   loop->pause();  // no hooks
   loop->resume();
-  // Initialize, the frame, the touch and the data; not the resize, pause or resume.
   loop->data("[]");
+  // Nor the timer's tick, a task's answer or the end.
+  m.OnTimeCallback();
+  loop->taskFinished(m.registerRenderCallback(nullptr), true, std::nullopt);
+  loop->abort();
+  // Initialize, the frame, the touch and the data; not the resize, pause, resume, tick, answer, end.
   EXPECT_EQ(dbg.onCalls(), 4);
   EXPECT_EQ(dbg.offCalls(), 4);
 }
