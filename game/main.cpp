@@ -197,8 +197,8 @@ void main::Abort() {
 
 void main::registerTimerCallback(double timespan, const std::string& id, TimerCallback callback, std::any args) {
   // The first registration wins.
-  const bool added = time_callback.try_emplace(id, TimerEntry{timespan, std::move(callback), 0, std::move(args)}).second;
-  if (added && ticking_) addedInTick_.insert(id);
+  const auto [at, added] = time_callback.try_emplace(id, TimerEntry{timespan, std::move(callback), 0, std::move(args)});
+  if (added && ticking_) addedInTick_.insert(at->first);
 }
 
 void main::unregisterTimer(const std::string& id) { time_callback.erase(id); }
