@@ -1,6 +1,7 @@
 #include "game/main.h"
 
 #include <ctime>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -196,17 +197,36 @@ void main::Abort() {
 
 void main::registerTimerCallback(double timespan, const std::string& id, TimerCallback callback, std::any args) {
   // The first registration wins.
-  time_callback.try_emplace(id, TimerEntry{timespan, std::move(callback), 0, std::move(args)});
+  const auto [at, added] = time_callback.try_emplace(id, TimerEntry{timespan, std::move(callback), 0, std::move(args)});
+  if (added && ticking_) addedInTick_.insert(at->first);
 }
 
 void main::unregisterTimer(const std::string& id) { time_callback.erase(id); }
 
 void main::OnTimeCallback() {
-  // Entries added during the tick wait for the next one; entries removed during it are not visited.
+  // Entries added during the tick wait for the next one, also one that takes the id of an entry
+  // removed during it; entries removed during it are not visited.
   std::vector<std::string> ids;
   ids.reserve(time_callback.size());
   for (const auto& [id, entry] : time_callback) ids.push_back(id);
+  struct Tick {
+    main& m;
+    bool outer;
+    std::set<std::string> added;
+    explicit Tick(main& t) : m(t), outer(t.ticking_), added(std::move(t.addedInTick_)) {
+      m.ticking_ = true;
+      m.addedInTick_.clear();
+    }
+    ~Tick() {
+      m.ticking_ = outer;
+      // A tick inside a callback hands what it saw added on to the tick around it.
+      added.merge(m.addedInTick_);
+      m.addedInTick_ = std::move(added);
+      if (!outer) m.addedInTick_.clear();
+    }
+  } tick(*this);
   for (const auto& id : ids) {
+    if (addedInTick_.count(id)) continue;
     auto it = time_callback.find(id);
     if (it == time_callback.end()) continue;
     TimerEntry& entry = it->second;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,10 @@ class main final : public CallbackHandle, public platform::EntryProtocol {
   void CreateCameras(double near, double far, const glm::vec3& pos, const glm::vec3& lookat, const glm::vec3& up);
   double TimeSpan();
   void Running();
+
+  // Timer ids added while a tick runs; that tick does not visit them.
+  bool ticking_ = false;
+  std::set<std::string> addedInTick_;
 
   std::shared_ptr<IViewFacade> view_;
   std::function<std::shared_ptr<IGameController>()> newGameController_;

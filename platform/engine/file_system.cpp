@@ -37,6 +37,35 @@ bool within(const fs::path& inner, const fs::path& outer) {
   }
   return true;
 }
+
+// Where an absolute path really leads, following every link on the way, dangling ones included: a
+// file written through a link that points nowhere yet is created at the link's target. Nothing
+// for a chain of more than 40 links or a part that cannot be looked at.
+std::optional<fs::path> realLocation(const fs::path& path, int& hops) {
+  fs::path cur = path.root_path();
+  for (const auto& part : path.relative_path()) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      cur = cur.parent_path();
+      continue;
+    }
+    fs::path next = cur / part;
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(next, ec);
+    if (st.type() == fs::file_type::none) return std::nullopt;
+    if (fs::is_symlink(st)) {
+      if (++hops > 40) return std::nullopt;
+      fs::path target = fs::read_symlink(next, ec);
+      if (ec) return std::nullopt;
+      if (target.is_relative()) target = cur / target;
+      auto real = realLocation(target, hops);
+      if (!real) return std::nullopt;
+      next = std::move(*real);
+    }
+    cur = std::move(next);
+  }
+  return cur;
+}
 }  // namespace
 
 std::optional<fs::path> FileSystem::resolve(std::string_view path) const {
@@ -90,10 +119,10 @@ std::optional<fs::path> FileSystem::resolve(std::string_view path) const {
   }
   fs::path full = *base;
   for (const auto& p : parts) full /= p;
-  // Then through the links that exist on disk.
-  std::error_code ec;
-  fs::path real = fs::weakly_canonical(full, ec);
-  if (ec || !within(real, *base)) {
+  // Then through the links on disk, those that point nowhere yet included.
+  int hops = 0;
+  auto real = realLocation(full, hops);
+  if (!real || !within(*real, *base)) {
     refuse(path, "leaves its folder");
     return std::nullopt;
   }

@@ -277,13 +277,26 @@ TEST_F(EntryTest, TimerCallbacksMayChangeTheRegistryDuringATick) {
   m.registerTimerCallback(1, "a", [&](const std::any&) {
     calls.push_back("a");
     m.unregisterTimer("b");
+    // A new entry under the removed one's id is new too: it waits for the next tick.
+    m.registerTimerCallback(1, "b", [&](const std::any&) { calls.push_back("new b"); }, {});
     m.registerTimerCallback(1, "c", [&](const std::any&) { calls.push_back("c"); }, {});
     m.unregisterTimer("a");
   }, {});
   m.registerTimerCallback(1, "b", [&](const std::any&) { calls.push_back("b"); }, {});
   m.OnTimeCallback();
+  EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
   m.OnTimeCallback();
-  EXPECT_EQ(calls, (std::vector<std::string>{"a", "c"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"a", "new b", "c"}));
+  // A callback that raises leaves the registry ticking normally.
+  m.registerTimerCallback(1, "raises", [&](const std::any&) {
+    m.registerTimerCallback(1, "d", [&](const std::any&) { calls.push_back("d"); }, {});
+    throw std::runtime_error("timer failed");
+  }, {});
+  calls.clear();
+  EXPECT_THROW(m.OnTimeCallback(), std::runtime_error);
+  m.unregisterTimer("raises");
+  m.OnTimeCallback();
+  EXPECT_EQ(calls, (std::vector<std::string>{"new b", "c", "new b", "c", "d"}));
 }
 
 TEST_F(EntryTest, ResizesSetTheScaleAndTellTheHostEveryTime) {
@@ -438,7 +451,7 @@ TEST_F(EntryTest, DebugLinesOfTheRegistriesAndTheResize) {
 }
 
 TEST_F(EntryTest, HooksBracketInitializeTouchDataAndTheFrame) {
-  load(DebugSwitches{true, false});
+  game::main& m = load(DebugSwitches{true, false});
   auto& dbg = world.engine().get<platform::RemoteDebugger>();
   ASSERT_TRUE(dbg.started());
   loop->initialize();
@@ -447,8 +460,12 @@ TEST_F(EntryTest, HooksBracketInitializeTouchDataAndTheFrame) {
   loop->touch(platform::TouchEvent(platform::TouchType::Press, {0, 0}));
   loop->pause();  // no hooks
   loop->resume();
-  // Initialize, the frame, the touch and the data; not the resize, pause or resume.
   loop->data("[]");
+  // Nor the timer's tick, a task's answer or the end.
+  m.OnTimeCallback();
+  loop->taskFinished(m.registerRenderCallback(nullptr), true, std::nullopt);
+  loop->abort();
+  // Initialize, the frame, the touch and the data; not the resize, pause, resume, tick, answer, end.
   EXPECT_EQ(dbg.onCalls(), 4);
   EXPECT_EQ(dbg.offCalls(), 4);
 }

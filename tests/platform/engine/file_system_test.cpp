@@ -65,6 +65,20 @@ TEST_F(FileSystemTest, RefusesPathsThatLeaveTheirFolder) {
   EXPECT_TRUE(log_.contains("file system refused path docs:../outside/secret: leaves its folder"));
 }
 
+TEST_F(FileSystemTest, RefusesLinksThatPointOutsideBeforeTheirTargetExists) {
+  // A file written through such a link would be created outside the folder.
+  fs::create_symlink(base_ / "outside/new.png", base_ / "root/dangling");
+  fs::create_directory_symlink(base_ / "outside/later", base_ / "root/laterdir");
+  fs::create_symlink("../outside/rel.png", base_ / "root/relative");
+  fs::create_symlink(base_ / "root/loop", base_ / "root/loop");
+  for (const char* bad : {"root:dangling", "root:laterdir/x.png", "root:relative", "root:loop"})
+    EXPECT_FALSE(files_.resolve(bad)) << bad;
+  // One that points inside, at a file not written yet, stays usable.
+  fs::create_symlink(base_ / "root/text/a.png", base_ / "root/inside");
+  EXPECT_EQ(files_.resolve("root:inside"), fs::canonical(base_ / "root") / "text/a.png");
+  EXPECT_EQ(files_.resolve("root:text/b.png"), fs::canonical(base_ / "root") / "text/b.png");
+}
+
 TEST_F(FileSystemTest, TimeStampChangesWithTheFile) {
   auto first = files_.timeStamp("docs:a.json");
   ASSERT_TRUE(first);
