@@ -358,7 +358,19 @@ void PlayerInfo::dropName(std::unique_ptr<BaseAppTextNode>& layer) {
   if (!layer) return;
   layer->SetShow(false);
   rootNode->DetachNode(*layer);
+  dropReplaced(layer.get());
   layer.reset();
+}
+
+void PlayerInfo::dropReplaced(const BaseAppTextNode* successor) {
+  auto r = replaces_.find(successor);
+  if (r == replaces_.end()) return;
+  auto it = previousNames_.find(r->second);
+  replaces_.erase(r);
+  if (it == previousNames_.end()) return;
+  std::unique_ptr<BaseAppTextNode> previous = std::move(it->second);
+  previousNames_.erase(it);
+  dropName(previous);
 }
 
 void PlayerInfo::setPlayerName(std::optional<int> playerPos, const std::string& nickName) {
@@ -393,15 +405,11 @@ void PlayerInfo::setPlayerName(std::optional<int> playerPos, const std::string& 
   }
 
   auto layer = std::make_unique<BaseAppTextNode>();
+  const BaseAppTextNode* self = layer.get();
+  // Before CreateResource: a picture drawn before makes it ready at once.
+  if (previous) replaces_[self] = *previous;
   layer->CreateResource(nickName, size, glm::vec4(255, 255, 255, 255), std::nullopt, width, alignment, true,
-                        [this, previous]() {
-                          if (!previous) return;
-                          auto it = previousNames_.find(*previous);
-                          if (it == previousNames_.end()) return;
-                          it->second->SetShow(false);
-                          rootNode->DetachNode(*it->second);
-                          previousNames_.erase(it);
-                        });
+                        [this, self]() { dropReplaced(self); });
   layer->SetLocalPosition(pos);
   layer->SetLayer(UIGlobal.layer_num.L_N_PLAYER_NICK_NAME);
   layer->SetShow(true);

@@ -133,14 +133,20 @@ class PlayerInfo : public SpineListener {
   std::unique_ptr<BaseAppTextNode>* nameLayer(int seat);
   void dropAvatar(int seat);
   void placeAvatar(int seat);
+  // Hides, detaches and drops a name widget, and with it the widgets it was still to replace.
   void dropName(std::unique_ptr<BaseAppTextNode>& layer);
+  // Drops the widget set aside for `successor`, if any; its ready function does this.
+  void dropReplaced(const BaseAppTextNode* successor);
   void flash(int trackId, const char* ending);
   // The step of a countdown clock for `seconds` of real time.
   double countdownStep(double seconds) const;
   bool periodOver() const;
 
-  // Name widgets set aside until their successor's picture is ready.
+  // Name widgets set aside until their successor's picture is ready, and which one each successor
+  // replaces. A successor dropped before it is ready never calls its ready function, so dropping it
+  // drops what it was to replace.
   std::map<int, std::unique_ptr<BaseAppTextNode>> previousNames_;
+  std::map<const BaseAppTextNode*, int> replaces_;
   int nextPrevious_ = 0;
 };
 

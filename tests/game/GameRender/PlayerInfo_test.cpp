@@ -412,6 +412,34 @@ TEST(PlayerPanel, ThePreviousNameLeavesWhenTheNewOneIsReady) {
   EXPECT_FALSE(w.isDrawn(*p.palyerNameLayer->image));
 }
 
+// A new name dropped before the host has drawn it (by reset, or by a name of the other
+// arrangement) takes the names it was to replace out of the panel with it.
+TEST(PlayerPanel, ANameDroppedBeforeItIsReadyTakesThePreviousOnesWithIt) {
+  PanelWorld w;
+  PlayerInfo p(FRIEND);
+  auto readyName = [&](int seat, const std::string& name) {
+    p.setPlayerName(seat, name);
+    w.answerText(w.textTasks().back());
+    return p.palyerNameLayer2V2_LEFT ? p.palyerNameLayer2V2_LEFT->image->node : p.palyerNameLayer->image->node;
+  };
+
+  platform::SceneNode* shown = readyName(LEFT, "Bo");
+  p.setPlayerName(LEFT, "Bob");    // not drawn yet
+  p.setPlayerName(LEFT, "Bobby");  // nor this
+  ASSERT_EQ(shown->parent(), p.rootNode->node);
+  p.reset();
+  EXPECT_EQ(shown->parent(), nullptr);
+  // The late answers of the dropped names change nothing.
+  const auto tasks = w.textTasks();
+  for (size_t i = 1; i < tasks.size(); ++i) w.answerText(tasks[i]);
+  EXPECT_EQ(shown->parent(), nullptr);
+
+  shown = readyName(LEFT, "Cy");
+  p.setPlayerName(LEFT, "Cyd");
+  p.setPlayerName(SEAT_1V1, "Ana");
+  EXPECT_EQ(shown->parent(), nullptr);
+}
+
 // ---- waiting chicks and countdowns --------------------------------------------------------------
 
 TEST(PlayerPanel, WaitingChicksStandInTheirSlotsForTheArrangement) {
