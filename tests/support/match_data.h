@@ -14,18 +14,24 @@ inline nlohmann::json seat(int id, int uid, int side, int pos, nlohmann::json ne
           {"playerPosType", pos}, {"waitTime", waitTime}, {"myNextChickType", std::move(next)}};
 }
 
-// A 1 v 1 start: this client is player 1 (uid 100, own side, left seat) with its queue S, M, L;
-// the opponent is player 2 (uid 200) with an M.
-inline nlohmann::json start1v1() {
+// A start of the given game type for this client, player 1 (uid 100), in room 88 of app 7, with a
+// chick born every 4 s.
+inline nlohmann::json start(int gameType, nlohmann::json gameInfos) {
   return {{"operation", 1},
           {"extInfo",
            {{"appId", 7},
             {"selfUid", 100},
             {"playerId", 1},
             {"gameRoomId", 88},
-            {"gameType", 1},
+            {"gameType", gameType},
             {"chickBornInterval", 4},
-            {"gameInfos", nlohmann::json::array({seat(1, 100, 2, 1, {4, 3, 2}), seat(2, 200, 1, 1, {3})})}}}};
+            {"gameInfos", std::move(gameInfos)}}}};
+}
+
+// A 1 v 1 start: this client is player 1 (uid 100, own side, left seat) with its queue S, M, L;
+// the opponent is player 2 (uid 200) with an M.
+inline nlohmann::json start1v1() {
+  return start(1, nlohmann::json::array({seat(1, 100, 2, 1, {4, 3, 2}), seat(2, 200, 1, 1, {3})}));
 }
 
 // One server chick record; speed and head in track units on side A's axis.
