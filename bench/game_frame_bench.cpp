@@ -25,6 +25,7 @@
 #include "platform/engine/script_state.h"
 #include "platform/host/hostbridge.h"
 #include "platform/host/scriptable_host.h"
+#include "tests/support/match_data.h"
 
 namespace {
 
@@ -71,20 +72,8 @@ json fullStatus(int n) {
 }
 
 json startMatch() {
-  auto player = [](int id, int uid, int side, json next) {
-    return json{{"playerId", id},   {"playerUid", uid}, {"playerType", side},
-                {"playerPosType", 1}, {"waitTime", 0},  {"myNextChickType", std::move(next)}};
-  };
   return json::array(
-      {{{"operation", 1},
-        {"extInfo",
-         {{"appId", 7},
-          {"selfUid", 100},
-          {"playerId", 1},
-          {"gameRoomId", 88},
-          {"gameType", 1},
-          {"chickBornInterval", 4},
-          {"gameInfos", json::array({player(1, 100, 2, {4, 3, 2}), player(2, 200, 1, {3})})}}}},
+      {testsupport::start1v1(),
        {{"operation", 3},
         {"extInfo",
          {{"playerInfos",

@@ -207,24 +207,30 @@ void TrackChickenInfo::updateTrackChickenInfo(double dt) {
   if (flockChickenList && flockSpeed != 0) walkFlock(dt);
 }
 
+ChickenInfo TrackChickenInfo::joinFlock(ChickenMap& loose, ChickenMap::iterator it, double& footPos, int& weight,
+                                        int& count) {
+  auto node = loose.extract(it);
+  ChickenInfo& chick = node.mapped();
+  chick.headPos = footPos;
+  footPos = chick.getFootPos();
+  weight += chick.weight;
+  ++count;
+  applyPushRule();
+  auto placed = flockChickenList->insert(std::move(node));
+  if (!placed.inserted) placed.position->second = std::move(placed.node.mapped());
+  takeFlockMotion();
+  const ChickenInfo joined = placed.position->second;
+  if (refreshChickenPositionCB) refreshChickenPositionCB(joined, false, false);
+  return joined;
+}
+
 void TrackChickenInfo::checkTrackChickenInfo() {
   if (flockChickenList) {
     if (selfChickenList) {
       for (auto it = selfChickenList->begin(); it != selfChickenList->end(); ++it) {
         if (!(it->second.headPos >= flockSelfFootPos)) continue;
         // Closes up behind the own rear.
-        auto node = selfChickenList->extract(it);
-        ChickenInfo& chick = node.mapped();
-        chick.headPos = flockSelfFootPos;
-        flockSelfFootPos = chick.getFootPos();
-        flockSelfWeight += chick.weight;
-        ++flockSelfCount;
-        applyPushRule();
-        auto placed = flockChickenList->insert(std::move(node));
-        if (!placed.inserted) placed.position->second = std::move(placed.node.mapped());
-        takeFlockMotion();
-        const ChickenInfo joined = placed.position->second;
-        if (refreshChickenPositionCB) refreshChickenPositionCB(joined, false, false);
+        const ChickenInfo joined = joinFlock(*selfChickenList, it, flockSelfFootPos, flockSelfWeight, flockSelfCount);
         if (selfImpactFlockCB)
           selfImpactFlockCB(joined, flockSelfHeadChickenId, checkShowWeightVS(), flockSelfWeight, flockEnemyWeight);
         return;
@@ -233,18 +239,8 @@ void TrackChickenInfo::checkTrackChickenInfo() {
     if (enemyChickenList) {
       for (auto it = enemyChickenList->begin(); it != enemyChickenList->end(); ++it) {
         if (!(it->second.headPos <= flockEnemyFootPos)) continue;
-        auto node = enemyChickenList->extract(it);
-        ChickenInfo& chick = node.mapped();
-        chick.headPos = flockEnemyFootPos;
-        flockEnemyFootPos = chick.getFootPos();
-        flockEnemyWeight += chick.weight;
-        ++flockEnemyCount;
-        applyPushRule();
-        auto placed = flockChickenList->insert(std::move(node));
-        if (!placed.inserted) placed.position->second = std::move(placed.node.mapped());
-        takeFlockMotion();
-        const ChickenInfo joined = placed.position->second;
-        if (refreshChickenPositionCB) refreshChickenPositionCB(joined, false, false);
+        const ChickenInfo joined =
+            joinFlock(*enemyChickenList, it, flockEnemyFootPos, flockEnemyWeight, flockEnemyCount);
         if (enemyImpactFlockCB)
           enemyImpactFlockCB(joined.chickenId, flockSelfHeadChickenId, checkShowWeightVS(), flockSelfWeight,
                              flockEnemyWeight);

@@ -129,6 +129,9 @@ class TrackChickenInfo {
   // One walk of a loose list: step, reach test, removal.
   void walkLooseList(ChickenList& list, double dt, bool enemySide);
   void walkFlock(double dt);
+  // Moves the loose chick at it to its side's rear of the flock (that side's foot, weight and count
+  // follow), lays the flock's motion again and shows the chick there; returns it as it joined.
+  ChickenInfo joinFlock(ChickenMap& loose, ChickenMap::iterator it, double& footPos, int& weight, int& count);
   // Fields, units and real ids of every record, or false (logged) for a list that does not fit.
   static bool decodeChickStats(const nlohmann::json& chickStats, const GetRealChickenIdCB& getRealChickenId,
                                std::vector<ServerChick>& out);

@@ -18,6 +18,7 @@
 #include "game/desktop/ScenarioRunner.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/file_system.h"
+#include "tests/support/match_data.h"
 
 #include <unistd.h>
 
@@ -128,18 +129,5 @@ class ScenarioFixture {
   std::size_t from_ = 0;
   std::filesystem::path root_;
 };
-
-// One server chick record; speed and head in track units on side A's axis.
-inline nlohmann::json chick(int owner, int placeRank, int size, int direction, double speed, double head) {
-  return {{"owner", owner},
-          {"placeRank", placeRank},
-          {"updateTimestamp", 0},
-          {"chickenType", size},
-          {"direction", direction},
-          {"speed", static_cast<int64_t>(speed * 1000 + 0.5)},
-          {"headPos", static_cast<int64_t>(head * 1000 + 0.5)},
-          {"getScore", 0},
-          {"isFlock", 0}};
-}
 
 }  // namespace testsupport

@@ -15,6 +15,7 @@
 #include "game/GameLogic/RecordingGameRender.h"
 #include "game/main.h"
 #include "platform/engine/runloop.h"
+#include "tests/support/match_data.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/world.h"
 
@@ -88,18 +89,8 @@ json start1v1() {
             {"gameType", 1},
             {"chickBornInterval", 5},
             {"flockSpeed", {{"10", 1600}, {"30", 1200}, {"60", 800}, {"80", 400}}},
-            {"gameInfos", json::array({{{"playerId", 1},
-                                        {"playerUid", 1001},
-                                        {"playerType", 2},
-                                        {"playerPosType", 1},
-                                        {"waitTime", 2},
-                                        {"myNextChickType", {4, 3, 2}}},
-                                       {{"playerId", 2},
-                                        {"playerUid", 2002},
-                                        {"playerType", 1},
-                                        {"playerPosType", 1},
-                                        {"waitTime", 0},
-                                        {"myNextChickType", {3}}}})}}}};
+            {"gameInfos",
+             json::array({testsupport::seat(1, 1001, 2, 1, {4, 3, 2}, 2), testsupport::seat(2, 2002, 1, 1, {3})})}}}};
 }
 
 json users() {

@@ -24,12 +24,7 @@ json start1v1() {
             {"playerId", 1},
             {"gameRoomId", 88},
             {"chickBornInterval", 4},
-            {"gameInfos", json::array({{{"playerId", 1},
-                                        {"playerUid", 100},
-                                        {"playerType", 2},
-                                        {"playerPosType", 1},
-                                        {"waitTime", 0},
-                                        {"myNextChickType", {4, 3, 2}}}})}}}};
+            {"gameInfos", json::array({testsupport::seat(1, 100, 2, 1, {4, 3, 2})})}}}};
 }
 
 TEST(ScenarioFile, RejectsWhatDoesNotFitNamingTheKey) {

@@ -7,30 +7,7 @@ namespace {
 
 using nlohmann::json;
 using testsupport::chick;
-
-// This client: player 1, uid 100, own side (side A); the opponent: player 2, uid 200.
-json start1v1() {
-  return {{"operation", 1},
-          {"extInfo",
-           {{"appId", 7},
-            {"selfUid", 100},
-            {"playerId", 1},
-            {"gameRoomId", 88},
-            {"gameType", 1},
-            {"chickBornInterval", 4},
-            {"gameInfos", json::array({{{"playerId", 1},
-                                        {"playerUid", 100},
-                                        {"playerType", 2},
-                                        {"playerPosType", 1},
-                                        {"waitTime", 0},
-                                        {"myNextChickType", {4, 3, 2}}},
-                                       {{"playerId", 2},
-                                        {"playerUid", 200},
-                                        {"playerType", 1},
-                                        {"playerPosType", 1},
-                                        {"waitTime", 0},
-                                        {"myNextChickType", {3}}}})}}}};
-}
+using testsupport::start1v1;
 
 json users() {
   return {{"operation", 3},

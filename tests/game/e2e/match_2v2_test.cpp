@@ -8,25 +8,14 @@ namespace {
 
 using nlohmann::json;
 using testsupport::chick;
+using testsupport::seat;
 using Args = std::vector<json>;
 
 // This client: player 1 (uid 100), left seat of the own side; the partner: player 3 (uid 300),
 // right seat; the opponents: player 2 (uid 200, left) and player 4 (uid 400, right).
 json start2v2() {
-  auto player = [](int id, int uid, int side, int seat, json next) {
-    return json{{"playerId", id},        {"playerUid", uid}, {"playerType", side},
-                {"playerPosType", seat}, {"waitTime", 0},    {"myNextChickType", std::move(next)}};
-  };
-  return {{"operation", 1},
-          {"extInfo",
-           {{"appId", 7},
-            {"selfUid", 100},
-            {"playerId", 1},
-            {"gameRoomId", 88},
-            {"gameType", 2},
-            {"chickBornInterval", 4},
-            {"gameInfos", json::array({player(1, 100, 2, 2, {4, 3, 2}), player(3, 300, 2, 3, {1}),
-                                       player(2, 200, 1, 2, {3}), player(4, 400, 1, 3, {2})})}}}};
+  return testsupport::start(2, json::array({seat(1, 100, 2, 2, {4, 3, 2}), seat(3, 300, 2, 3, {1}),
+                                            seat(2, 200, 1, 2, {3}), seat(4, 400, 1, 3, {2})}));
 }
 
 json pushed(int uid, int track, int num, int next, json stats, const char* channel = "push") {

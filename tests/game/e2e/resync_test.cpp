@@ -9,30 +9,8 @@ namespace {
 
 using nlohmann::json;
 using testsupport::chick;
+using testsupport::start1v1;
 using Args = std::vector<json>;
-
-json start1v1() {
-  return {{"operation", 1},
-          {"extInfo",
-           {{"appId", 7},
-            {"selfUid", 100},
-            {"playerId", 1},
-            {"gameRoomId", 88},
-            {"gameType", 1},
-            {"chickBornInterval", 4},
-            {"gameInfos", json::array({{{"playerId", 1},
-                                        {"playerUid", 100},
-                                        {"playerType", 2},
-                                        {"playerPosType", 1},
-                                        {"waitTime", 0},
-                                        {"myNextChickType", {4, 3, 2}}},
-                                       {{"playerId", 2},
-                                        {"playerUid", 200},
-                                        {"playerType", 1},
-                                        {"playerPosType", 1},
-                                        {"waitTime", 0},
-                                        {"myNextChickType", {3}}}})}}}};
-}
 
 json status() {
   return {{"msTimeStamp", 3100},

@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "platform/engine/file_system.h"
-#include "tests/support/world.h"
+#include "tests/support/spine_world.h"
 
 namespace {
 
@@ -15,15 +11,9 @@ using platform::spine::SpinePathDescriptor;
 using platform::spine::SpineStatus;
 using Kind = SpinePathDescriptor::Kind;
 
-struct SpineWorld : testsupport::World {
-  SpineWorld() {
-    scratch = std::filesystem::path(testing::TempDir()) / "skeleton_node_test";
-    std::filesystem::create_directories(scratch);
-    std::ofstream(scratch / "spine.material") << "material";
-    engine().get<platform::FileSystem>().setRoots(
-        {std::filesystem::current_path() / "tests/fixtures/spine", scratch, scratch}, &log());
-  }
-  std::filesystem::path scratch;
+// With the material "root:spine.material".
+struct SpineWorld : testsupport::SpineWorld {
+  SpineWorld() : testsupport::SpineWorld("skeleton_node_test") { write("spine.material", "material"); }
 };
 
 void queue(SkeletonNode& skel, const std::string& atlas, const std::string& skeleton, const std::string& material) {

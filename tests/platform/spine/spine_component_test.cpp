@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "platform/engine/file_system.h"
-#include "tests/support/world.h"
+#include "tests/support/spine_world.h"
 
 namespace {
 
@@ -15,16 +11,9 @@ using platform::spine::SpinePathDescriptor;
 using platform::spine::SpineStatus;
 using Kind = SpinePathDescriptor::Kind;
 
-// "docs:" is the spine fixture folder, "root:" a scratch folder for broken files.
-struct SpineWorld : testsupport::World {
-  SpineWorld() {
-    scratch = std::filesystem::path(testing::TempDir()) / "spine_component_test";
-    std::filesystem::create_directories(scratch);
-    engine().get<platform::FileSystem>().setRoots(
-        {std::filesystem::current_path() / "tests/fixtures/spine", scratch, scratch}, &log());
-  }
-  void write(const std::string& name, const std::string& text) { std::ofstream(scratch / name) << text; }
-  std::filesystem::path scratch;
+// "root:" is the scratch folder for broken files.
+struct SpineWorld : testsupport::SpineWorld {
+  SpineWorld() : testsupport::SpineWorld("spine_component_test") {}
 };
 
 std::shared_ptr<SpineComponent> load(const std::string& atlas = "docs:chick.atlas",

@@ -5,29 +5,24 @@
 #include <nlohmann/json.hpp>
 
 #include "common/base/baseConstants.h"
-#include "common/ostrelutility/ostrelnode/cameranode.h"
 #include "platform/engine/draw_query.h"
 #include "platform/engine/scene.h"
 #include "tests/support/fake_callbackhandle.h"
 #include "tests/support/recording_host.h"
-#include "tests/support/resources.h"
+#include "tests/support/widgets.h"
 
 namespace {
 
 using testsupport::FakeCallbackHandle;
 using testsupport::RecordingHost;
-using testsupport::ResourceWorld;
+using testsupport::WidgetWorld;
 
 const glm::vec4 kWhite(255, 255, 255, 255);
 
-class TextWorld : public ResourceWorld {
+class TextWorld : public WidgetWorld {
  public:
   TextWorld() {
-    writeDefaultMaterials();
-    camera.CreatePerspectiveProjection(0.01, 10);
-    camera.LookAt({0, 0, 1}, {0, 0, 0}, {0, 1, 0});
-    camera.Recalculate();
-    camera.Activate();
+    camera();
   }
 
   nlohmann::json lastTask() const { return nlohmann::json::parse(host->tasks.back().json); }
@@ -44,7 +39,6 @@ class TextWorld : public ResourceWorld {
   }
   bool shown(const BaseAppTextNode& text) { return text.image->isshow; }
 
-  CameraNode camera;
   std::shared_ptr<RecordingHost> host = testsupport::installDesktopHost(engine());
   FakeCallbackHandle entry;
 };

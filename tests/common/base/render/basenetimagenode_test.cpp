@@ -5,28 +5,23 @@
 #include <nlohmann/json.hpp>
 
 #include "common/base/baseConstants.h"
-#include "common/ostrelutility/ostrelnode/cameranode.h"
 #include "platform/engine/draw_query.h"
 #include "platform/engine/scene.h"
 #include "tests/support/fake_callbackhandle.h"
 #include "tests/support/recording_host.h"
-#include "tests/support/resources.h"
+#include "tests/support/widgets.h"
 
 namespace {
 
 using testsupport::FakeCallbackHandle;
 using testsupport::RecordingHost;
-using testsupport::ResourceWorld;
+using testsupport::WidgetWorld;
 
-class NetWorld : public ResourceWorld {
+class NetWorld : public WidgetWorld {
  public:
   NetWorld() {
-    writeDefaultMaterials();
     writePng("docs:d.png", 60, 40, {9, 9, 9, 255});
-    camera.CreatePerspectiveProjection(0.01, 10);
-    camera.LookAt({0, 0, 1}, {0, 0, 0}, {0, 1, 0});
-    camera.Recalculate();
-    camera.Activate();
+    camera();
   }
 
   nlohmann::json lastTask() const { return nlohmann::json::parse(host->tasks.back().json); }
@@ -45,7 +40,6 @@ class NetWorld : public ResourceWorld {
   // The diffuse picture's size of what the widget shows.
   static glm::ivec2 pictureSize(const BaseNetImageNode& n) { return n.image->image->GetSize(); }
 
-  CameraNode camera;
   std::shared_ptr<RecordingHost> host = testsupport::installDesktopHost(engine());
   FakeCallbackHandle entry;
 };
