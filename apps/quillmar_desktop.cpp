@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include "common/base/baseConstants.h"
-#include "game/GameRender/GameRenderController.h"
 #include "game/GameLogic/GameController.h"
+#include "game/GameRender/GameRenderController.h"
 #include "game/desktop/ScenarioRunner.h"
 #include "game/main.h"
 #include "platform/engine/engine.h"

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the desktop build's stand-in assets of the game screen (tracks, chicks, tutorial) under
-assets/: flat-colour pictures and skeletons in the runtime's JSON form with the animation names the
-screen plays. Lengths are in seconds and chosen to look right in a desktop run."""
+"""Writes the desktop build's stand-in assets of the game screen under assets/: flat-colour pictures
+of the sizes the layout expects and skeletons in the runtime's JSON form with the animation names the
+screen plays (tracks, chicks, tutorial, player panels), the avatars the scenarios name, and the font
+the scriptable host draws nicknames with (copied from the Debian DejaVu package). They stand in for
+the game's art. Lengths are in seconds and chosen to look right in a desktop run."""
 import json
 import os
+import shutil
 import struct
 import sys
 import zlib
@@ -59,7 +62,12 @@ def main():
     png("docs/Image/vs.png", 48, 48, (230, 60, 60, 255))
 
     skeleton("Image/Track", "track_click", {"Track_click": (0.5, False), "guide": (1.0, True)}, (255, 255, 160, 160))
-    skeleton("Image/Text", "Amazing", {"animation": (1.5, False)}, (255, 200, 0, 255), (256, 96))
+    # The encouragement text on the tracks, and the panels' blood-loss tips by chick size.
+    text = {"animation": (1.5, False)}
+    for side in ("Enemy_chicken_", "Self_chicken_"):
+        for size in ("XL", "L", "M", "S"):
+            text[side + size] = (1.2, False)
+    skeleton("Image/Text", "Amazing", text, (255, 200, 0, 255), (256, 96))
 
     chick = {}
     for side in ("Enemy_chicken_", "Self_chicken_"):
@@ -86,7 +94,56 @@ def main():
         guide[3][f"{lang}_part_5"] = (2.0, False)
     for n, anims in guide.items():
         skeleton(f"Image/Guide/Guide{n}", f"guide{n}", anims, (255, 255, 255, 200), (600, 400))
+    panels()
     return 0
+
+
+def panels():
+    """The two player panels: art with the place and refusal flashes, blood bars, warnings, waiting
+    chicks with countdowns, coin bursts, gender icons and the scenarios' avatars."""
+    flashes = {"static_1V1": (1.0, False), "static_2V2": (1.0, False)}
+    for track in range(1, 6):
+        for ending in ("_born", "_couldnot"):
+            flashes[f"Track{track}{ending}"] = (0.6, False)
+            flashes[f"Track{track}{ending}_2v2"] = (0.6, False)
+    skeleton("Image/bornLightUP", "chikenbornLight_up", flashes, (90, 60, 140, 230), (582, 220))
+    skeleton("Image/bornLightDown", "chikenbornLight_down", flashes, (60, 90, 140, 230), (582, 220))
+
+    # 100 points of blood over 3.33 s of the bar's animation, and a little beyond.
+    blood = {"hpdown": (3.4, False), "hpdown_2v2": (3.4, False)}
+    skeleton("Image/EnemyPlayerInfo", "enemy_touxiang", blood, (220, 60, 60, 255), (582, 160))
+    skeleton("Image/MyPlayerInfo", "self_touxiang", blood, (60, 160, 220, 255), (582, 160))
+
+    warn = {"warning": (1.0, True), "warning_2V2": (1.0, True)}
+    skeleton("Image/EnemyWarn", "enemy_touxiang", warn, (255, 0, 0, 120), (582, 160))
+    skeleton("Image/MyWarn", "self_touxiang", warn, (255, 0, 0, 120), (582, 160))
+
+    # A countdown runs one animation second over one waiting period.
+    wait = {}
+    for size in ("S", "M", "L", "XL"):
+        wait[f"Chicken_{size}_normal"] = (1.0, False)
+        wait[f"Chicken_{size}_countdown"] = (1.0, False)
+    skeleton("Image/EnemyCountDown", "countdown", wait, (250, 200, 80, 255), (70, 70))
+    skeleton("Image/MyCountDown", "countdown", wait, (250, 230, 80, 255), (80, 80))
+
+    coins = {name: (0.8, False) for name in ("enemy_coina", "enemy_coinb", "self_coina", "self_coinb")}
+    skeleton("Image/coin", "coin", coins, (255, 215, 0, 255), (60, 60))
+
+    png("docs/Image/man.png", 28, 28, (70, 130, 230, 255))
+    png("docs/Image/female.png", 28, 28, (230, 100, 170, 255))
+    for size, rgba in (("XL", (200, 80, 40, 255)), ("L", (200, 120, 40, 255)), ("M", (200, 160, 40, 255)),
+                       ("S", (200, 200, 40, 255))):
+        png(f"docs/Image/WaitChickenWeight/chicken_weight_{size}.png", 57, 24, rgba)
+
+    # Avatars the scenarios name: local pictures and the pictures behind their download addresses.
+    for name, rgba in (("ana", (240, 180, 150, 255)), ("cy", (150, 200, 240, 255)), ("bo", (180, 240, 150, 255)),
+                       ("di", (240, 150, 220, 255)), ("default", (160, 160, 160, 255))):
+        png(f"docs/avatars/{name}.png", 92, 92, rgba)
+
+    font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+    target = os.path.join(ROOT, "comm/fonts/DejaVuSans.ttf")
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    shutil.copyfile(font, target)
 
 
 if __name__ == "__main__":

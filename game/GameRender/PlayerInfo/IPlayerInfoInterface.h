@@ -31,8 +31,8 @@ class IPlayerInfoInterface {
   virtual void changePlayerBloodVolume(int playerType, int bloodVolume) = 0;
 };
 
-// The panels' table of the script state. The panels' module installs itself here; until it does,
-// the facade gets the recording stand-in (RecordingPlayerInfoInterface), made on first use.
+// The panels' table of the script state: the real panels (PlayerInfoInterface), made on first
+// use, unless a test installed the recording stand-in (RecordingPlayerInfoInterface) first.
 struct PlayerInfoModule {
   std::shared_ptr<IPlayerInfoInterface> table;
 };

@@ -11,12 +11,6 @@ json opt(const std::optional<T>& v) {
 
 }  // namespace
 
-IPlayerInfoInterface& playerInfoInterface() {
-  PlayerInfoModule& module = platform::currentState().get<PlayerInfoModule>();
-  if (!module.table) module.table = std::make_shared<RecordingPlayerInfoInterface>();
-  return *module.table;
-}
-
 std::string RecordingPlayerInfoInterface::Operation::jsonLine() const {
   return json{{"panel", name}, {"args", args}}.dump();
 }
