@@ -156,6 +156,25 @@ TEST(WidgetHarness, ALateDownloadKeepsTheHarnessPositionLayerAndVisibility) {
   EXPECT_EQ(w.drawnCount(), 1u);
 }
 
+TEST(WidgetHarness, TheSimulatedDesktopHostAnswersWithoutFilesAndNothingBreaks) {
+  // No host override: the desktop build's simulated host reports success inside the send but
+  // writes nothing, so both widgets swap to pictures of files that are not there.
+  testsupport::WidgetWorld w;
+  w.writePng(kDefaultImage, 60, 40, {9, 9, 9, 255});
+  testsupport::FakeCallbackHandle registry;
+  basedefine().is_debug = true;
+  Harness t;
+  t.testAppTextNode();
+  t.testNetImage(kDefaultImage, kAvatarUrl);
+  EXPECT_EQ(registry.answers.size(), 2u);
+  EXPECT_EQ(debugLines(w.log(), "_appTextNodeCallback").size(), 1u);
+  const BaseNetImageNode& net = *t.net_image.at(1);
+  EXPECT_EQ(net.node->parent(), t.root_node.node);
+  EXPECT_EQ(net.image->GetLocalPosition(), glm::vec3(100, 100, 0));
+  EXPECT_TRUE(net._cur_show);
+  EXPECT_EQ(t.text.at(1)->node->parent(), t.root_node.node);
+}
+
 TEST(WidgetHarness, TestMathLogsEachHostResultInOrder) {
   struct Case {
     const char* name;
