@@ -66,6 +66,7 @@ void usage(std::FILE* out) {
                "                 print the run as JSON lines: tasks, coded data, view operations, steps\n"
                "                 and log lines. --width, --height, --fps and --frames, when given,\n"
                "                 override the scenario's view, rate and length\n"
+               "                 With --dump-scene the scene is printed after the last frame\n"
                "  --help         this text\n");
 }
 
@@ -198,7 +199,18 @@ int main(int argc, char** argv) {
           },
           o.debug);
       runner.realTime = o.realTime;
-      if (!runner.run()) rc = 1;
+      if (runner.start()) {
+        runner.runUntil(runner.scenario().endTime());
+        // Before Abort, as for a plain run.
+        if (o.dumpScene) {
+          std::printf("scene dump after %d frames:\n", runner.frame());
+          for (const std::string& line : platform::sceneDumpLines(engine.get<platform::Scene>()))
+            std::printf("%s\n", line.c_str());
+        }
+      } else {
+        rc = 1;
+      }
+      runner.finish();
       if (runner.errorLines() > 0) rc = 1;
       std::fflush(stdout);
     } else if (rc == 0) {

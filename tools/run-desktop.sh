@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Set-up, release build and a run of the desktop build. Extra arguments go to the executable;
-# without any, it runs with the debug lines on (--debug) so that the start-up shows.
+# without any, the full screen plays the 1 v 1 match scenario against the scriptable host from
+# start to result and prints its scene at the end (both panels, the tracks, the chicks), then the
+# tutorial, with the debug lines on.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/setup.sh"
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DQM_TESTS=OFF -DQM_BENCH=OFF >/dev/null
 cmake --build "$root/build/release" -j"$(nproc)" --target quillmar_desktop
-if [ $# -eq 0 ]; then set -- --debug; fi
-"$root/build/release/quillmar_desktop" "$@"
+exe="$root/build/release/quillmar_desktop"
+cd "$root"
+if [ $# -gt 0 ]; then exec "$exe" "$@"; fi
+echo "== 1 v 1 match (assets/scenarios/1v1_match.json) on the full screen"
+"$exe" --debug --dump-scene --scenario assets/scenarios/1v1_match.json
+echo "== tutorial (assets/scenarios/tutorial.json) on the full screen"
+"$exe" --debug --scenario assets/scenarios/tutorial.json

@@ -1,8 +1,9 @@
 #pragma once
-// A stand-in for the view facade until the screen exists: it keeps every view operation with its
-// arguments, in order, and can give each as one JSON line ({"view":name,"args":[...]}) for the
-// desktop trace. It keeps the callback object so a test or a scenario can call back as a screen
-// would. It draws nothing and runs no timer.
+// A stand-in for the view facade: it keeps every view operation with its arguments, in order, and
+// can give each as one JSON line ({"view":name,"args":[...]}) for the desktop trace. It keeps the
+// callback object so a test or a scenario can call back as a screen would. Alone it draws nothing
+// and runs no timer; with `forward` set it hands every operation on to that facade (the real
+// screen), so a trace can record what the screen is asked to draw.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -72,6 +73,8 @@ class RecordingGameRender : public IGameRender {
   // Called with every operation as it is kept (the desktop build prints its line).
   std::function<void(const Operation&)> onOperation;
   IGameCallback* callBack = nullptr;
+  // Receives every operation after it is kept; empty: nothing draws.
+  std::shared_ptr<IGameRender> forward;
 
  private:
   void keep(std::string name, nlohmann::json args);

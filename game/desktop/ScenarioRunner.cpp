@@ -12,6 +12,12 @@
 #include "common/base/baseConstants.h"
 #include "game/GameLogic/GameController.h"
 #include "game/GameLogic/IProtoHelper.h"
+#include "game/GameRender/GameRenderController.h"
+#include "game/GameRender/UIGlobal.h"
+#include "platform/engine/display.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/scene_dump.h"
+#include "platform/engine/touch.h"
 #include "platform/host/hostbridge.h"
 
 namespace game {
@@ -89,7 +95,8 @@ ScenarioStep parseStep(const json& v, const std::string& where) {
   using Kind = ScenarioStep::Kind;
   if (!v.is_object()) bad(where, "expected an object");
   onlyKeys(v, where,
-           {"at", "frame", "note", "data", "tap", "push", "answer", "pause", "resume", "guideFinish", "reachTarget"});
+           {"at", "frame", "note", "data", "tap", "push", "answer", "pause", "resume", "guideFinish", "reachTarget",
+            "dump"});
   ScenarioStep step;
   step.source = v;
   step.source.erase("note");
@@ -98,10 +105,10 @@ ScenarioStep parseStep(const json& v, const std::string& where) {
   if (v.contains("frame")) step.frame = static_cast<int>(whole(v["frame"], at(where, "frame"), 0, 100000000));
 
   int kinds = 0;
-  for (const char* k : {"data", "tap", "push", "answer", "pause", "resume", "guideFinish", "reachTarget"})
+  for (const char* k : {"data", "tap", "push", "answer", "pause", "resume", "guideFinish", "reachTarget", "dump"})
     kinds += v.contains(k) ? 1 : 0;
   if (kinds != 1)
-    bad(where, "expected exactly one of data, tap, push, answer, pause, resume, guideFinish, reachTarget");
+    bad(where, "expected exactly one of data, tap, push, answer, pause, resume, guideFinish, reachTarget, dump");
 
   if (v.contains("data")) {
     step.kind = Kind::Data;
@@ -130,6 +137,9 @@ ScenarioStep parseStep(const json& v, const std::string& where) {
     const char* key = v.contains("pause") ? "pause" : "resume";
     if (!flag(v[key], at(where, key))) bad(at(where, key), "expected true");
     step.kind = v.contains("pause") ? Kind::Pause : Kind::Resume;
+  } else if (v.contains("dump")) {
+    if (!flag(v["dump"], at(where, "dump"))) bad(at(where, "dump"), "expected true");
+    step.kind = Kind::Dump;
   } else if (v.contains("guideFinish")) {
     step.kind = Kind::GuideFinish;
     step.number = whole(v["guideFinish"], at(where, "guideFinish"), -2147483648LL, 2147483647);
@@ -221,8 +231,12 @@ ScenarioRunner::ScenarioRunner(platform::Engine& engine, Scenario scenario, Outp
   state_ = std::make_unique<platform::ScriptState>(engine_);
   scope_ = std::make_unique<platform::StateScope>(*state_);
   basedefine().is_debug = debug;
-  // The screen's stand-in: it must be in place before the game logic hands it its callback object.
+  // The real screen, behind a recorder that traces every view operation it is handed. Both must be
+  // in place before the game logic hands the facade its callback object.
+  loadGameRenderController();
+  std::shared_ptr<IGameRender> screen = gameGlobals().g_game_interface;
   render_ = RecordingGameRender::install();
+  render_->forward = std::move(screen);
   render_->onOperation = [this](const RecordingGameRender::Operation& op) {
     flush();
     emit({{"frame", frame_}, {"time", time()}, {"view", op.name}, {"args", op.args}});
@@ -332,7 +346,19 @@ void ScenarioRunner::play(const ScenarioStep& step) {
       loop_->data(step.text);
       break;
     case Kind::Tap:
-      screen("clickTrackCB", [&](IGameCallback& cb) { cb.clickTrackCB(static_cast<int>(step.number)); });
+      if (step.number >= 1 && step.number <= 5) {
+        // A press on the track's centre line, through the screen's hit test.
+        const double x = (step.number - 3) * (UIGlobal.single_track_width + UIGlobal.single_track_margin) *
+                         basedefine().globalscale;
+        const float width = engine_.get<platform::Display>().GetResolution().x;
+        loop_->touch(platform::TouchEvent(platform::TouchType::Press, {static_cast<float>(x * 2 / width), 0.0f}));
+      } else {
+        // No press gives another track: the callback as a faulty screen would make it.
+        screen("clickTrackCB", [&](IGameCallback& cb) { cb.clickTrackCB(static_cast<int>(step.number)); });
+      }
+      break;
+    case Kind::Dump:
+      emit({{"frame", frame_}, {"time", time()}, {"scene", platform::sceneDumpLines(engine_.get<platform::Scene>())}});
       break;
     case Kind::GuideFinish:
       screen("guideFinishCB", [&](IGameCallback& cb) { cb.guideFinishCB(static_cast<int>(step.number)); });

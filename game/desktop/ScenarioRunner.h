@@ -1,22 +1,26 @@
 #pragma once
 // Plays a scenario against the game's entry on the stand-in engine, as the desktop build and the
-// end-to-end tests do: the scriptable host answers the scripts' tasks and delivers pushes, the
-// recording view facade stands in for the screen, and timed steps play what a host and a screen
-// would (host operations, taps, answers, pushes, pause and resume, the tutorial's and the chicks'
-// callbacks). Every task and coded data the scripts send, every view operation, every step and
-// every log line is given to the output as one JSON line, in the order they happened.
+// end-to-end tests do: the scriptable host answers the scripts' tasks and delivers pushes, the real
+// screen draws (behind the recording facade, which traces every view operation and hands it on),
+// and timed steps play what a host and a user would (host operations, taps, answers, pushes, pause
+// and resume) or what a screen would call back (the tutorial's and the chicks' callbacks, for runs
+// that want them earlier than the screen makes them). Every task and coded data the scripts send,
+// every view operation, every step and every log line is given to the output as one JSON line, in
+// the order they happened; a "dump" step adds what the camera draws at that moment.
 //
 // A scenario file:
 //   {"view": {"width": 720, "height": 1280}, "fps": 60, "seconds": 20,
 //    "host": {...},                     // the scriptable host's part (answers, pushes)
 //    "steps": [{"at": 0, "data": [...]},          // OnData with that JSON (a text goes as it is)
-//              {"at": 2.5, "tap": 3},             // a press on track 3 (clickTrackCB)
+//              {"at": 2.5, "tap": 3},             // a press on the centre of track 3 (the screen's
+//                                                 //   hit test); another number: clickTrackCB itself
 //              {"at": 3, "push": "name"},         // the host's push of that name, or an inline
 //                                                 //   {"uri", "channel", "message", "success"}
 //              {"at": 4, "answer": {"req_uri": 40106, "success": true, "result": {...}}},
 //                                                 // answers the latest unanswered task of that id
 //              {"frame": 300, "pause": true}, {"at": 6, "resume": true},
-//              {"at": 7, "guideFinish": 1}, {"at": 8, "reachTarget": 1001}]}
+//              {"at": 7, "guideFinish": 1}, {"at": 8, "reachTarget": 1001},
+//              {"at": 9, "dump": true}]}          // the scene dump: {"frame","time","scene":[lines]}
 // A step runs at the first frame whose time reaches "at" (or whose number reaches "frame"), after
 // the host's answers of that frame and before the frame; steps at 0 run right after start-up.
 // While the app is paused the clock goes on but no frame runs and the host delivers nothing; what
@@ -44,7 +48,7 @@
 namespace game {
 
 struct ScenarioStep {
-  enum class Kind { Data, Tap, Push, Answer, Pause, Resume, GuideFinish, ReachTarget };
+  enum class Kind { Data, Tap, Push, Answer, Pause, Resume, GuideFinish, ReachTarget, Dump };
   Kind kind = Kind::Data;
   std::optional<double> at;
   std::optional<int> frame;
@@ -81,8 +85,8 @@ class ScenarioRunner {
  public:
   using Output = std::function<void(const std::string& line)>;
 
-  // Makes a script state on the engine with the scriptable host, the recording view facade and the
-  // game's entry (GameController registered). The engine's log stops echoing: its lines join the
+  // Makes a script state on the engine with the scriptable host, the screen behind the recording
+  // view facade and the game's entry (GameController registered). The engine's log stops echoing: its lines join the
   // output.
   ScenarioRunner(platform::Engine& engine, Scenario scenario, Output output, bool debug = false);
   ~ScenarioRunner();
@@ -104,6 +108,7 @@ class ScenarioRunner {
 
   platform::host::ScriptableHost& host() { return *host_; }
   RecordingGameRender& render() { return *render_; }
+  const Scenario& scenario() const { return scenario_; }
   game::main& entry() { return *entry_; }
   platform::RunLoop& loop() { return *loop_; }
   platform::ScriptState& state() { return *state_; }

@@ -170,9 +170,12 @@ bool GlyphSet::pack(GlyphTexture::Shelf& page, int w, int h, int& x, int& y) {
 std::optional<GlyphText> GlyphSet::layout(int id, glm::vec2 size, bool bold, bool italic) {
   const std::u32string* text = string(id);
   if (!text) throw std::invalid_argument("unknown glyph string");
-  const int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
-  if (!(size.x >= 0 && size.y >= 0) || w > kMaxSize || h > kMaxSize || (w == 0 && h == 0))
+  // Any size below 255 fits an identifier: rounded to whole pixels, but never up past 254.
+  if (!(size.x >= 0 && size.y >= 0 && size.x < kMaxSize + 1 && size.y < kMaxSize + 1))
     throw std::invalid_argument("glyph size out of range");
+  const int w = std::min(kMaxSize, static_cast<int>(std::lround(size.x)));
+  const int h = std::min(kMaxSize, static_cast<int>(std::lround(size.y)));
+  if (w == 0 && h == 0) throw std::invalid_argument("glyph size out of range");
 
   // Metrics first: they decide the layout whatever page the pixels land on.
   std::vector<Key> keys;

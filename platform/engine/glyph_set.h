@@ -95,8 +95,8 @@ class GlyphSet {
   int insertString(const std::string& utf8);
   const std::u32string* string(int id) const;
 
-  // Lays a kept string out at `size` pixels (width, height; 0 in one takes the other), each at most
-  // 254. Unknown id: std::invalid_argument "unknown glyph string"; a size out of range:
+  // Lays a kept string out at `size` pixels (width, height; 0 in one takes the other), each below
+  // 255 and rounded to whole pixels of at most 254. Unknown id: std::invalid_argument "unknown glyph string"; a size out of range:
   // std::invalid_argument "glyph size out of range". Empty when the string's glyphs cannot share one
   // texture page (logged).
   std::optional<GlyphText> layout(int id, glm::vec2 size, bool bold, bool italic);

@@ -116,6 +116,10 @@ TEST(GlyphSet, StringIdsSizesAndBadInput) {
   EXPECT_EQ(set->insertString("hello"), hello);
   EXPECT_NE(set->insertString("world"), hello);
   EXPECT_TRUE(set->layout(hello, {254, 0}, false, false).has_value());
+  // Below 255 is a size even where it would round up to 255.
+  const auto nearCap = set->layout(hello, {254.6f, 0}, false, false);
+  ASSERT_TRUE(nearCap.has_value());
+  EXPECT_EQ(nearCap->size, glm::ivec2(254, 0));
   try {
     set->layout(hello, {255, 0}, false, false);
     ADD_FAILURE();

@@ -1,9 +1,11 @@
 #pragma once
 // The game's entry on its own engine, driven by the desktop build's scenario runner: the scriptable
-// host answers as the scenario's host part says, the recording facade stands in for the screen, and
+// host answers as the scenario's host part says, the screen draws behind the recording facade, and
 // every trace line is kept, decoded, for the test to read back. Steps are played now (play) or at
 // their time (in the scenario, then runUntil).
+#include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +17,9 @@
 #include "game/GameLogic/GameController.h"
 #include "game/desktop/ScenarioRunner.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/file_system.h"
+
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -23,6 +28,23 @@ class ScenarioFixture {
   platform::Engine engine{platform::PlatformSwitches::desktop()};
   std::vector<nlohmann::json> trace;
   std::unique_ptr<game::ScenarioRunner> runner;
+
+  // The screen's resources are the repository's assets (tests run in the source folder); "root:"
+  // is a fresh folder.
+  ScenarioFixture() {
+    static std::atomic<int> counter{0};
+    root_ = std::filesystem::temp_directory_path() /
+            ("qm_scenario_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+    const auto assets = std::filesystem::current_path() / "assets";
+    engine.get<platform::FileSystem>().setRoots({assets / "docs", assets / "comm", root_}, &engine.log());
+  }
+  ~ScenarioFixture() {
+    runner.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
 
   // Builds the runner for a scenario written as a file would hold it, and starts it.
   void start(const nlohmann::json& scenario) {
@@ -104,6 +126,7 @@ class ScenarioFixture {
 
  private:
   std::size_t from_ = 0;
+  std::filesystem::path root_;
 };
 
 // One server chick record; speed and head in track units on side A's axis.

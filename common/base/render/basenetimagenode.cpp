@@ -19,8 +19,11 @@ BaseNetImageNode::BaseNetImageNode()
 std::string BaseNetImageNode::getResourceKey(const std::optional<std::string>& defaultimg,
                                              const std::optional<std::string>& url, std::optional<double> size,
                                              std::optional<double> radius) {
-  return defaultimg.value_or("") + "-" + url.value_or("") + "-" + numberText(size.value_or(0)) + "-" +
-         numberText(radius.value_or(0));
+  std::string key = defaultimg.value_or("");
+  key.append(1, '-').append(url.value_or(""));
+  key.append(1, '-').append(numberText(size.value_or(0)));
+  key.append(1, '-').append(numberText(radius.value_or(0)));
+  return key;
 }
 
 std::string BaseNetImageNode::getResourceFile(const std::string& key) {

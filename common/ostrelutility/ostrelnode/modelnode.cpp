@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -76,7 +77,10 @@ glm::vec3 corner(const json& box, const char* key) {
   glm::vec3 p;
   for (int i = 0; i < 3; ++i) {
     const json& c = (*v)[static_cast<std::size_t>(i)];
-    if (!c.is_number() || !std::isfinite(c.get<double>()))
+    // Stored as floats: a finite double beyond their range would turn infinite (and a box from
+    // -inf to inf has no centre).
+    if (!c.is_number() || !std::isfinite(c.get<double>()) ||
+        std::abs(c.get<double>()) > static_cast<double>(std::numeric_limits<float>::max()))
       throw Bad{std::string("\"boundingbox\" \"") + key + "\" is not three numbers"};
     p[i] = c.get<float>();
   }
@@ -101,7 +105,9 @@ MeshEntry readEntry(const json& e) {
 
   const json* box = member(e, "boundingbox");
   if (!box || !box->is_object()) throw Bad{"no \"boundingbox\" object"};
-  m.box = platform::AABB(corner(*box, "min"), corner(*box, "max"));
+  const glm::vec3 lo = corner(*box, "min");  // min first: the warning names the first bad corner
+  const glm::vec3 hi = corner(*box, "max");
+  m.box = platform::AABB(lo, hi);
 
   m.animation = optionalString(e, "animation");
   if (const json* s = member(e, "hasscale")) {

@@ -381,6 +381,8 @@ TEST_F(Models, EntriesThatDoNotFitAreDroppedWithAWarningAndTheRestLoad) {
        "\"boundingbox\" \"min\" is not three numbers"},
       {R"({"name": "x.mesh", )" + mat + R"(, "boundingbox": {"min": [0, 0, 0], "max": [1, "a", 1]}})",
        "\"boundingbox\" \"max\" is not three numbers"},
+      {R"({"name": "x.mesh", )" + mat + R"(, "boundingbox": {"min": [-1e39, 0, 0], "max": [1e39, 1, 1]}})",
+       "\"boundingbox\" \"min\" is not three numbers"},
       {R"({"name": "x.mesh", "hasscale": 1, )" + mat + ", " + box + "}", "\"hasscale\" is not true or false"},
       {R"({"name": "x.mesh", "animation": "a.anim", "maxbonecnt": 60, "framecount": 30, )" + mat + ", " + box + "}",
        "an \"animation\" without \"skeleton\""},

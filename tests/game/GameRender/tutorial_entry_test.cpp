@@ -1,4 +1,4 @@
-// The tutorial through the game's entry, the real match controller and the real screen: the
+// The tutorial through the game's entry, GameController, the match controller and the screen: the
 // screen's own callbacks (guideFinishCB, clickTrackCB, reachTargetCB) drive it from part 1 to its end.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/Bean/GameConstants.h"
+#include "game/GameLogic/GameController.h"
 #include "game/GameLogic/LogicController.h"
 #include "game/GameRender/ChickenInterface.h"
 #include "game/GameRender/GameRenderController.h"
@@ -25,13 +26,6 @@ namespace {
 
 using GameConstants::HostOpType;
 
-// Stands for the host-operation decoder: its one operation here is the tutorial.
-struct TutorialController : game::IGameController {
-  LogicController logic;
-  void onData(const std::string& json) override { logic.initGameGuide(nlohmann::json::parse(json)); }
-  void onUpdate(double def) override { logic.update(def); }
-};
-
 class TutorialWorld : public testsupport::World {
  public:
   TutorialWorld() {
@@ -42,15 +36,13 @@ class TutorialWorld : public testsupport::World {
     host = testsupport::installDesktopHost(engine());
     panels = RecordingPlayerInfoInterface::install();
     loadGameRenderController();
-    game::entryModules().newGameController = [this] {
-      auto made = std::make_shared<TutorialController>();
-      controller = made.get();
-      return made;
-    };
+    loadGameController();
     entry = &game::loadMainModule();
     loop = std::make_unique<platform::RunLoop>(state(), *entry);
     EXPECT_TRUE(loop->initialize());
     loop->resize(720, 1280);
+    auto* controller = dynamic_cast<GameController*>(entry->gamerController.get());
+    if (controller) logic = controller->logicController.get();
   }
   ~TutorialWorld() {
     loop.reset();
@@ -87,7 +79,7 @@ class TutorialWorld : public testsupport::World {
 
   std::shared_ptr<testsupport::RecordingHost> host;
   std::shared_ptr<RecordingPlayerInfoInterface> panels;
-  TutorialController* controller = nullptr;
+  LogicController* logic = nullptr;
   game::main* entry = nullptr;
   std::unique_ptr<platform::RunLoop> loop;
 
@@ -99,10 +91,10 @@ TEST(Tutorial, TheFourPartsRunThroughTheEntryOnTheRealScreen) {
   for (const char* language : {"in", "en"}) {
     SCOPED_TRACE(language);
     TutorialWorld w;
-    ASSERT_TRUE(w.controller);
-    EXPECT_EQ(g_game_interface()->_getCallback(), &w.controller->logic);
+    ASSERT_TRUE(w.logic);
+    EXPECT_EQ(g_game_interface()->_getCallback(), w.logic);
 
-    w.loop->data(nlohmann::json{{"language", language}}.dump());
+    w.loop->data(nlohmann::json::array({{{"operation", GameConstants::OpType::OP_GAME_GUIDE}, {"extInfo", {{"language", language}}}}}).dump());
     ASSERT_EQ(w.guidePart(), 1);
     const std::string prefix = std::string(language) == "en" ? "english" : "indonesian";
     auto& guide = *guideInterface().guide;

@@ -39,9 +39,9 @@ TEST(ScenarioFile, RejectsWhatDoesNotFitNamingTheKey) {
       {R"({"steps":[{"at":1,"frame":3,"tap":3}]})", "steps[0]: expected one of \"at\" and \"frame\""},
       {R"({"steps":[{"at":-1,"tap":3}]})", "steps[0].at: expected a number of 0 or more"},
       {R"({"steps":[{"at":1}]})",
-       "steps[0]: expected exactly one of data, tap, push, answer, pause, resume, guideFinish, reachTarget"},
+       "steps[0]: expected exactly one of data, tap, push, answer, pause, resume, guideFinish, reachTarget, dump"},
       {R"({"steps":[{"at":1,"tap":3,"pause":true}]})",
-       "steps[0]: expected exactly one of data, tap, push, answer, pause, resume, guideFinish, reachTarget"},
+       "steps[0]: expected exactly one of data, tap, push, answer, pause, resume, guideFinish, reachTarget, dump"},
       {R"({"steps":[{"at":1,"tap":"3"}]})", "steps[0].tap: expected a whole number"},
       {R"({"steps":[{"at":1,"tapp":3}]})", "steps[0].tapp: unknown key"},
       {R"({"steps":[{"at":1,"pause":false}]})", "steps[0].pause: expected true"},
@@ -158,8 +158,23 @@ TEST(ShippedScenarios, PlayCleanly) {
        }},
       {"assets/scenarios/tutorial.json",
        [](testsupport::ScenarioFixture& f) {
+         // The screen's own callbacks drive it: the two chicks' exits (1004) and the end of part 4.
          EXPECT_EQ(f.codes(), (std::vector<int>{1001, 1002, 103, 1003, 1004, 1004, 101}));
          EXPECT_EQ(f.views("clearGuide").size(), 1u);
+         // The scene dumps show each part, the chicks of part 3, and no overlay at the end.
+         std::vector<std::string> dumps;
+         for (const auto& line : f.trace)
+           if (line.contains("scene")) dumps.push_back(line["scene"].dump());
+         ASSERT_EQ(dumps.size(), 5u);
+         EXPECT_NE(dumps[0].find("animation english_part_1_and_part_2"), std::string::npos);
+         EXPECT_NE(dumps[1].find("animation english_part_3_appear"), std::string::npos);
+         EXPECT_NE(dumps[2].find("animation Self_chicken_S_fight"), std::string::npos);
+         EXPECT_NE(dumps[2].find("animation Enemy_chicken_S_fight"), std::string::npos);
+         EXPECT_NE(dumps[2].find("animation Self_chicken_M_walk"), std::string::npos);
+         EXPECT_NE(dumps[2].find("animation english_part_4_loop"), std::string::npos);
+         EXPECT_NE(dumps[3].find("animation english_part_5"), std::string::npos);
+         EXPECT_EQ(dumps[4].find("english_"), std::string::npos);
+         EXPECT_NE(dumps[4].find("docs:Image/trackBg.png"), std::string::npos);
        }},
   };
   for (const Case& c : cases) {

@@ -71,7 +71,10 @@ TEST(Match1v1, FromStartToAWonEnd) {
   // Start and players in one text: sides, push registered as push and room push under one id.
   f.data(json::array({start1v1(), users()}));
   EXPECT_EQ(f.codes(), std::vector<int>{1001});
-  const auto registrations = f.tasks();
+  // The panels send the nicknames to the host to be drawn (task 1); the rest are the registrations.
+  std::vector<json> registrations;
+  for (const json& task : f.tasks())
+    if (task["opType"] != 1) registrations.push_back(task);
   ASSERT_EQ(registrations.size(), 2u);
   EXPECT_EQ(registrations[0]["opType"], 3);
   EXPECT_EQ(registrations[1]["opType"], 102);

@@ -38,6 +38,11 @@ TEST_F(TextNode, GlyphSizeIsDoubledAndCappedAt254) {
     EXPECT_EQ(n.textobj->size, glm::ivec2(static_cast<int>(c.glyph), 0));
     EXPECT_EQ(n.textobj->stringId, n.stringid);
   }
+  // Doubled to just under 255: kept as asked, and the glyph set takes it.
+  BaseTextNode nearCap;
+  ASSERT_TRUE(nearCap.CreateResource("Hi", 127.4, kWhite, kFont, 1000));
+  EXPECT_FLOAT_EQ(nearCap.glyphsize.x, 254.8f);
+  EXPECT_EQ(nearCap.textobj->size, glm::ivec2(254, 0));
 }
 
 TEST_F(TextNode, QuadsAreCentredAndColouredInTheirLayout) {
