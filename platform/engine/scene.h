@@ -203,7 +203,6 @@ class CameraComponent : public Component {
     std::vector<float> args;
   };
   const std::optional<ProjectionCall>& lastProjectionCall() const { return last_call_; }
-  int projectionCalls() const { return projection_calls_; }
 
   void LookAt(const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up);
   void SetPosition(const glm::vec3& position) { position_ = position; }
@@ -277,7 +276,6 @@ class CameraComponent : public Component {
   int sequence_ = 0;
   bool real_camera_ = false;
   std::optional<ProjectionCall> last_call_;
-  int projection_calls_ = 0;
   std::shared_ptr<RenderTarget> target_;
   std::vector<std::shared_ptr<PostEffectEntity>> post_effects_;
   std::uint64_t layer_mask_ = 0;
