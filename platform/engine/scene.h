@@ -58,7 +58,6 @@ class SceneNode {
   Id id() const { return id_; }
   Scene& scene() const { return scene_; }
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
 
   // Components. A component belongs to one node at a time: attaching one that is attached
   // elsewhere throws std::logic_error "component already attached to a node".
