@@ -44,7 +44,6 @@ class Profiler {
   bool loaded() const { return loaded_; }
   void setLoaded() { loaded_ = true; }
   bool running() const { return running_; }
-  int startCalls() const { return startCalls_; }
   int stopCalls() const { return stopCalls_; }
   int reports() const { return reports_; }
 

@@ -28,7 +28,6 @@ class Engine : public ServiceRegistry {
 
   LogSink& log() { return log_; }
   const PlatformSwitches& switches() const { return switches_; }
-  void setSwitches(PlatformSwitches s) { switches_ = s; }
 
  private:
   PlatformSwitches switches_;

@@ -103,7 +103,6 @@ class PostPipeline {
   void PushRenderTarget(const std::shared_ptr<RenderTarget>& target);
   // Clears the colour of the current target (a warning without one).
   void ClearColor();
-  const std::shared_ptr<RenderTarget>& currentTarget() const { return current_; }
 
  private:
   friend class PostEffectHost;
@@ -177,7 +176,6 @@ class PostEffectHost {
 
   // Registers a module under its script path ("comm:script/..."); again replaces it.
   void RegisterModule(const std::string& path, ModuleFactory factory);
-  bool hasModule(const std::string& path) const { return modules_.count(path) != 0; }
   // A fresh instance of the module, or null for an unknown path.
   std::unique_ptr<PostEffectScript> Load(const std::string& path) const;
 

@@ -144,7 +144,6 @@ class RenderComponent : public Component {
   // The bound box in the node's own space: the one set, else the resource's.
   void SetBindBox(const AABB& box);
   AABB GetBindBox() const;
-  bool hasExplicitBindBox() const { return bindBox_.has_value(); }
 
   void SetSequence(int sequence) { sequence_ = sequence; }
   int GetSequence() const { return sequence_; }

@@ -55,7 +55,6 @@ class RunLoop {
   void abort();
 
   bool stopped() const;
-  bool aborted() const { return aborted_; }
   int frameCount() const { return frames_; }
 
  private:

@@ -173,7 +173,6 @@ CameraComponent::~CameraComponent() {
 
 void CameraComponent::CreatePerspectiveProjection(float near, float far) {
   last_call_ = ProjectionCall{Projection::Perspective, false, {near, far}};
-  ++projection_calls_;
   real_camera_ = false;
   projection_ = Projection::Perspective;
   aspect_from_resolution_ = true;
@@ -184,7 +183,6 @@ void CameraComponent::CreatePerspectiveProjection(float near, float far) {
 
 void CameraComponent::CreatePerspectiveProjection(float fovy, float aspect, float near, float far) {
   last_call_ = ProjectionCall{Projection::Perspective, false, {fovy, aspect, near, far}};
-  ++projection_calls_;
   real_camera_ = false;
   projection_ = Projection::Perspective;
   aspect_from_resolution_ = false;
@@ -196,7 +194,6 @@ void CameraComponent::CreatePerspectiveProjection(float fovy, float aspect, floa
 
 void CameraComponent::CreateOrthographicProjection(float near, float far) {
   last_call_ = ProjectionCall{Projection::Orthographic, false, {near, far}};
-  ++projection_calls_;
   real_camera_ = false;
   projection_ = Projection::Orthographic;
   size_from_resolution_ = true;
@@ -206,7 +203,6 @@ void CameraComponent::CreateOrthographicProjection(float near, float far) {
 
 void CameraComponent::CreateOrthographicProjection(float width, float height, float near, float far) {
   last_call_ = ProjectionCall{Projection::Orthographic, false, {width, height, near, far}};
-  ++projection_calls_;
   real_camera_ = false;
   projection_ = Projection::Orthographic;
   size_from_resolution_ = false;
@@ -218,7 +214,6 @@ void CameraComponent::CreateOrthographicProjection(float width, float height, fl
 
 void CameraComponent::CreateRealCameraProjection(float near, float far) {
   last_call_ = ProjectionCall{Projection::Perspective, true, {near, far}};
-  ++projection_calls_;
   real_camera_ = true;
   projection_ = Projection::Perspective;
   aspect_from_resolution_ = true;

@@ -58,7 +58,6 @@ class SceneNode {
   Id id() const { return id_; }
   Scene& scene() const { return scene_; }
   const std::string& name() const { return name_; }
-  void setName(std::string name) { name_ = std::move(name); }
 
   // Components. A component belongs to one node at a time: attaching one that is attached
   // elsewhere throws std::logic_error "component already attached to a node".
@@ -203,7 +202,6 @@ class CameraComponent : public Component {
     std::vector<float> args;
   };
   const std::optional<ProjectionCall>& lastProjectionCall() const { return last_call_; }
-  int projectionCalls() const { return projection_calls_; }
 
   void LookAt(const glm::vec3& eye, const glm::vec3& target, const glm::vec3& up);
   void SetPosition(const glm::vec3& position) { position_ = position; }
@@ -277,7 +275,6 @@ class CameraComponent : public Component {
   int sequence_ = 0;
   bool real_camera_ = false;
   std::optional<ProjectionCall> last_call_;
-  int projection_calls_ = 0;
   std::shared_ptr<RenderTarget> target_;
   std::vector<std::shared_ptr<PostEffectEntity>> post_effects_;
   std::uint64_t layer_mask_ = 0;

@@ -44,7 +44,6 @@ class VertexStream {
   std::size_t vertexSize() const { return vertexSize_; }
 
   void ReserveBuffer(std::size_t vertices);
-  std::size_t reserved() const { return reserved_; }
 
   // Appends the next value of one attribute (the attribute's own cursor moves on); the stream grows
   // by a zeroed vertex when the cursor passes its end. Extra components are ignored, missing ones 0.
@@ -61,7 +60,6 @@ class VertexStream {
   void SetReflushInterval(std::size_t first, std::size_t last);
   // Empty means the whole stream.
   std::optional<std::pair<std::size_t, std::size_t>> reflushInterval() const { return interval_; }
-  void clearReflushInterval() { interval_.reset(); }
 
   std::size_t vertexCount() const { return count_; }
   // The value read back from the stored data (half floats decoded); missing components 0.

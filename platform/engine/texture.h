@@ -85,7 +85,6 @@ class Texture {
   // The file it was made from, when made from one.
   const std::optional<std::string>& sourceFile() const { return file_; }
   const TextureSettings& settings() const { return settings_; }
-  bool hasPixels() const { return !pixels_.empty(); }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   // A kept pixel; out of range or not kept throws std::out_of_range.
   glm::u8vec4 pixel(glm::ivec2 p) const;
