@@ -171,14 +171,18 @@ CameraComponent::~CameraComponent() {
   if (SceneNode* n = node()) n->scene().deactivateCamera(*this);
 }
 
-void CameraComponent::CreatePerspectiveProjection(float near, float far) {
-  last_call_ = ProjectionCall{Projection::Perspective, false, {near, far}};
-  real_camera_ = false;
+void CameraComponent::perspectiveFromResolution(float near, float far, bool real_camera) {
+  last_call_ = ProjectionCall{Projection::Perspective, real_camera, {near, far}};
+  real_camera_ = real_camera;
   projection_ = Projection::Perspective;
   aspect_from_resolution_ = true;
   fovy_ = kDefaultFovY;
   near_ = near;
   far_ = far;
+}
+
+void CameraComponent::CreatePerspectiveProjection(float near, float far) {
+  perspectiveFromResolution(near, far, false);
 }
 
 void CameraComponent::CreatePerspectiveProjection(float fovy, float aspect, float near, float far) {
@@ -213,13 +217,7 @@ void CameraComponent::CreateOrthographicProjection(float width, float height, fl
 }
 
 void CameraComponent::CreateRealCameraProjection(float near, float far) {
-  last_call_ = ProjectionCall{Projection::Perspective, true, {near, far}};
-  real_camera_ = true;
-  projection_ = Projection::Perspective;
-  aspect_from_resolution_ = true;
-  fovy_ = kDefaultFovY;
-  near_ = near;
-  far_ = far;
+  perspectiveFromResolution(near, far, true);
 }
 
 void CameraComponent::AttachPostEffect(std::shared_ptr<PostEffectEntity> effect) {

@@ -256,6 +256,8 @@ class CameraComponent : public Component {
   void onDetached(SceneNode& node) override;
 
  private:
+  // The near/far perspective, its aspect taken from the resolution; shared by the device camera.
+  void perspectiveFromResolution(float near, float far, bool real_camera);
   Projection projection_ = Projection::None;
   bool aspect_from_resolution_ = false;
   bool size_from_resolution_ = false;
