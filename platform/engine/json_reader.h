@@ -1,0 +1,34 @@
+#pragma once
+// The one reader for JSON that comes from outside (files, the host, server answers, packages).
+// It refuses a document nested deeper than a fixed limit before it is parsed, so nothing that walks,
+// copies or writes a value out recursively can run past the stack, and it reports where a text stops
+// being JSON. Both failures are reported alike: nothing, and the reason in `error`.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace platform::jsonreader {
+
+// Far beyond any real file: the deepest asset here nests about a dozen levels.
+inline constexpr std::size_t kMaxDepth = 256;
+
+// The deepest nesting of arrays and objects in `text`, counted outside strings; stops counting
+// (and answers more than `limit`) at the first place that goes past `limit`, whose byte offset goes
+// to `where`.
+std::size_t nestingDepth(std::string_view text, std::size_t limit, std::size_t* where = nullptr);
+
+// The value of `text`, or nothing with the reason: "nested deeper than 256 levels (line 1, column
+// 257)" or the parser's "syntax error ... (line 3, column 14)".
+std::optional<nlohmann::json> read(std::string_view text, std::string* error = nullptr,
+                                   std::size_t maxDepth = kMaxDepth);
+// The same, keeping the order of the keys as they stand in the text.
+std::optional<nlohmann::ordered_json> readOrdered(std::string_view text, std::string* error = nullptr,
+                                                  std::size_t maxDepth = kMaxDepth);
+
+// Line and column (both from 1) of a byte offset.
+std::pair<std::size_t, std::size_t> lineColumn(std::string_view text, std::size_t offset);
+
+}  // namespace platform::jsonreader

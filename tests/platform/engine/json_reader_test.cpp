@@ -1,0 +1,49 @@
+#include "platform/engine/json_reader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace jr = platform::jsonreader;
+
+std::string nested(std::size_t levels, char open = '[', char close = ']') {
+  return std::string(levels, open) + std::string(levels, close);
+}
+
+TEST(JsonReader, ReadsUpToTheLimitAndRefusesOneLevelMore) {
+  std::string error;
+  EXPECT_TRUE(jr::read(nested(jr::kMaxDepth), &error)) << error;
+  EXPECT_FALSE(jr::read(nested(jr::kMaxDepth + 1), &error));
+  EXPECT_EQ(error, "nested deeper than 256 levels (line 1, column 257)");
+  // Objects count like arrays, and a huge document fails before the parser sees it.
+  EXPECT_FALSE(jr::read("{\"a\":" + nested(300) + "}"));
+  EXPECT_FALSE(jr::read(nested(200000)));
+  EXPECT_TRUE(jr::read(nested(3), nullptr, 3));
+  EXPECT_FALSE(jr::read(nested(4), nullptr, 3));
+}
+
+TEST(JsonReader, BracketsInsideStringsDoNotCount) {
+  const std::string text = "{\"k\":\"" + nested(400) + "\\\"[[[\",\"n\":[1,{\"m\":2}]}";
+  auto v = jr::read(text);
+  ASSERT_TRUE(v);
+  EXPECT_EQ((*v)["n"][1]["m"], 2);
+  EXPECT_EQ(jr::nestingDepth(text, 10), 3u);
+}
+
+TEST(JsonReader, SyntaxErrorsSayLineAndColumn) {
+  std::string error;
+  EXPECT_FALSE(jr::read("{\n  \"a\": 1,\n  \"b\": ]\n}", &error));
+  EXPECT_NE(error.find("(line 3, column 8)"), std::string::npos) << error;
+  EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
+  EXPECT_FALSE(jr::read("", &error));
+  EXPECT_FALSE(jr::read("[1,2", &error));
+}
+
+TEST(JsonReader, OrderedKeepsKeyOrderAndNumbersStayExact) {
+  auto v = jr::readOrdered("{\"z\":1,\"a\":18446744073709551615}");
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->begin().key(), "z");
+  EXPECT_EQ((*v)["a"].get<std::uint64_t>(), 18446744073709551615ull);
+}
+
+}  // namespace
