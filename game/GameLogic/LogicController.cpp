@@ -1,5 +1,6 @@
 #include "game/GameLogic/LogicController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -236,16 +237,18 @@ void LogicController::addGamePlayerInfo(int64_t playerId, std::optional<int64_t>
 void LogicController::initWaitChicken(int playerType, int playerPosType, double waitTime, int64_t nextChickRank,
                                       const std::vector<int>& myNextChickType) {
   const double startTime = chickBornInterval - waitTime;
-  auto fillQueue = [&](int shownSlots) {
+  // The whole list is queued; the panel has slots for the first few only, so the rest draws nothing.
+  auto fillQueue = [&](size_t shownSlots) {
     waitChickenInfo.reset();
     waitChickenInfo.setFirstChickenId(nextChickRank);
     for (size_t i = 0; i < myNextChickType.size(); ++i) {
       const int64_t number = nextChickRank + static_cast<int64_t>(i);
-      const int size = myNextChickType[i];
-      waitChickenInfo.addWaitChicken(number, ChickenInfo(PlayerType::FRIEND, number, PlayerType::FRIEND, size, 0, 0, 0));
-      const int index = static_cast<int>(i) + 1;
-      if (shownSlots == 0 || index <= shownSlots) drawer.setWaitChicken(PlayerType::FRIEND, index, size);
-      if (i == 0) drawer.setWaitChickenCount(1, size, startTime);
+      waitChickenInfo.addWaitChicken(number, ChickenInfo(PlayerType::FRIEND, number, PlayerType::FRIEND,
+                                                         myNextChickType[i], 0, 0, 0));
+    }
+    for (size_t i = 0; i < std::min(shownSlots, myNextChickType.size()); ++i) {
+      drawer.setWaitChicken(PlayerType::FRIEND, static_cast<int>(i) + 1, myNextChickType[i]);
+      if (i == 0) drawer.setWaitChickenCount(1, myNextChickType[i], startTime);
     }
   };
 
@@ -254,7 +257,7 @@ void LogicController::initWaitChicken(int playerType, int playerPosType, double 
       case PlayerPosType::PLAYER_POS_1V1:
         // A chick is born at once, whatever the wait says.
         selfWaitTime = chickBornInterval + 1;
-        fillQueue(0);
+        fillQueue(3);
         return;
       case PlayerPosType::PLAYER_POS_2V2_LEFT:
         selfWaitTime = chickBornInterval - waitTime;
