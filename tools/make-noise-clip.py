@@ -237,8 +237,10 @@ def num(v):
     return text[:-2] if text.endswith(".0") else ("0" if text == "-0.0" else text)
 
 
-def inside(pt, r):
-    return r[0] <= pt[0] <= r[2] and r[1] <= pt[1] <= r[3]
+def pixel(img, pt):
+    """The frame pixel under a recorded position, nothing outside the frame."""
+    x, y = int(pt[0] // SCALE), int(pt[1] // SCALE)
+    return img[y][x] if 0 <= x < W and 0 <= y < H else None
 
 
 def main():
@@ -253,7 +255,8 @@ def main():
         xs, ys = [p[0] for p in head], [p[1] for p in head]
         rect = (min(xs), min(ys), max(xs), max(ys))
         hand = hand_outline(pose) if palm_shown(n) else None
-        png(os.path.join(OUT, "output%04d.png" % n), frame_pixels(pose, marks, head, openness, hand))
+        img = frame_pixels(pose, marks, head, openness, hand)
+        png(os.path.join(OUT, "output%04d.png" % n), img)
 
         angles = (pose.pitch, pose.roll, pose.yaw)
         face_code = OPEN_MOUTH if openness > MOUTH_OPEN_FROM else 0
@@ -266,8 +269,8 @@ def main():
 
         # The extended points are not detected on the last frames of the loop.
         ext = pose.place(extended_local(local)) if n <= 54 else [(-1, -1)] * 134
-        hidden = [0.0 if hand and (inside(p, hand[0]) or any(inside(p, r) for r in hand[1] + [hand[2]])) else 1.0
-                  for p in marks]
+        # A landmark is occluded where the frame shows the hand over it.
+        hidden = [0.0 if pixel(img, p) in (HAND, OUTLINE) else 1.0 for p in marks]
         b = [1, 3.2 + (n % 5) * 0.3, 1.1] + [c for p in marks for c in p] + [c for p in ext for c in p]
         b += list(angles) + list(rect) + hidden + [2, 96, 28]
         lines_b.append(" ".join(num(v) for v in b))

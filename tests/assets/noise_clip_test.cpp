@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <glm/vec4.hpp>
 
 #include "platform/engine/png_image.h"
 
@@ -18,6 +21,7 @@ const fs::path kClip = fs::path(__FILE__).parent_path().parent_path().parent_pat
 constexpr int kFrames = 60;
 constexpr double kScale = 4;  // recorded picture 720 x 1280 over 180 x 320 frames
 const glm::u8vec4 kHand{240, 200, 172, 255};
+const glm::u8vec4 kOutline{150, 105, 80, 255};
 
 std::vector<std::vector<double>> lines(const fs::path& file) {
   std::ifstream in(file);
@@ -33,7 +37,8 @@ std::vector<std::vector<double>> lines(const fs::path& file) {
 struct Frame {
   platform::RgbaImage image;
   glm::u8vec4 at(double rx, double ry) const {
-    const int x = static_cast<int>(rx / kScale), y = static_cast<int>(ry / kScale);
+    const int x = static_cast<int>(std::floor(rx / kScale)), y = static_cast<int>(std::floor(ry / kScale));
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return {0, 0, 0, 0};
     const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
     return {p[0], p[1], p[2], p[3]};
   }
@@ -80,7 +85,9 @@ TEST(NoiseClip, FramesAndRecordingsAgree) {
     const double mx = (points[2 * 98] + points[2 * 102]) / 2, my = (points[2 * 98 + 1] + points[2 * 102 + 1]) / 2;
     if (faceCode == 4) ++mouthFrames;
     else EXPECT_EQ(faceCode, 0);
-    if (hand[0] == -1 || !inside(mx, my, hand)) EXPECT_EQ(frame.at(mx, my).g < 40, faceCode == 4);
+    if (hand[0] == -1 || !inside(mx, my, hand)) {
+      EXPECT_EQ(frame.at(mx, my).g < 40, faceCode == 4);
+    }
 
     // The palm's hand block where the hand shows; all -1 where it does not.
     if (hand[0] == -1) {
@@ -91,11 +98,11 @@ TEST(NoiseClip, FramesAndRecordingsAgree) {
       EXPECT_EQ(handCode, 4096);
       EXPECT_TRUE(inside(palm[0], palm[1], hand));
       EXPECT_EQ(frame.at(palm[0], palm[1]), kHand);
-      // A landmark the hand covers is recorded as occluded, and one still visible as visible.
+      // A landmark is recorded as occluded exactly where the frame shows the hand (or its outline)
+      // over it.
       for (int k = 0; k < 106; ++k) {
-        const bool covered = frame.at(points[2 * k], points[2 * k + 1]) == kHand;
-        if (covered) EXPECT_EQ(lb[3 + 480 + 7 + k], 0.0) << k;
-        if (!inside(points[2 * k], points[2 * k + 1], hand)) EXPECT_EQ(lb[3 + 480 + 7 + k], 1.0) << k;
+        const glm::u8vec4 under = frame.at(points[2 * k], points[2 * k + 1]);
+        EXPECT_EQ(lb[3 + 480 + 7 + k], under == kHand || under == kOutline ? 0.0 : 1.0) << k;
       }
     }
     // Outside the face and the hand the frame shows the background.
