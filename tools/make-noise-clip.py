@@ -54,10 +54,8 @@ def palm_shown(n):
     return 32 <= n <= 48
 
 
-def lerp_loop(a, b, count, endpoints=True):
-    """`count` points from a to b."""
-    if count == 1:
-        return [((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)]
+def lerp_loop(a, b, count):
+    """`count` points from a to b, both ends included."""
     return [(a[0] + (b[0] - a[0]) * i / (count - 1), a[1] + (b[1] - a[1]) * i / (count - 1)) for i in range(count)]
 
 
@@ -161,7 +159,7 @@ def hand_outline(pose):
     hx, hy = pose.cx + pose.rx * 0.95, pose.cy + pose.ry * 0.15
     palm = (hx - 80, hy - 20, hx + 80, hy + 140)
     fingers = []
-    for i, (dx, length) in enumerate([(-62, 120), (-25, 150), (12, 160), (49, 135)]):
+    for dx, length in [(-62, 120), (-25, 150), (12, 160), (49, 135)]:
         fingers.append((hx + dx, hy - 20 - length, hx + dx + 30, hy - 10))
     thumb = (hx - 130, hy + 10, hx - 80, hy + 60)
     rect = (hx - 130, hy - 180, hx + 80, hy + 140)
@@ -251,7 +249,7 @@ def main():
         openness = mouth_open(n)
         local = local_landmarks(openness)
         marks = pose.place(local[:33], False) + pose.place(local[33:])
-        head = pose.place([(u, v) for u, v in local[:33]], False) + pose.place(forehead(24)[1:-1], False)
+        head = pose.place(local[:33], False) + pose.place(forehead(24)[1:-1], False)
         xs, ys = [p[0] for p in head], [p[1] for p in head]
         rect = (min(xs), min(ys), max(xs), max(ys))
         hand = hand_outline(pose) if palm_shown(n) else None
