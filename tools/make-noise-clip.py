@@ -194,7 +194,7 @@ def disc(cx, cy, r):
     return [(cx + r * math.cos(a * math.pi / 8), cy + r * math.sin(a * math.pi / 8)) for a in range(16)]
 
 
-def frame_pixels(pose, marks, head, openness, hand):
+def frame_pixels(marks, head, openness, hand):
     img = [[(int(70 + 40 * y / H), int(90 + 40 * y / H), int(120 + 50 * y / H)) for _ in range(W)] for y in range(H)]
     f = [(x / SCALE, y / SCALE) for x, y in marks]
     fill_polygon(img, [(x / SCALE, y / SCALE) for x, y in head], SKIN)
@@ -253,7 +253,7 @@ def main():
         xs, ys = [p[0] for p in head], [p[1] for p in head]
         rect = (min(xs), min(ys), max(xs), max(ys))
         hand = hand_outline(pose) if palm_shown(n) else None
-        img = frame_pixels(pose, marks, head, openness, hand)
+        img = frame_pixels(marks, head, openness, hand)
         png(os.path.join(OUT, "output%04d.png" % n), img)
 
         angles = (pose.pitch, pose.roll, pose.yaw)
