@@ -1,0 +1,27 @@
+#include "common/solvane/decorators/Repeater.h"
+
+#include "common/solvane/decorators/repeatloop.h"
+
+namespace slv {
+
+Repeater::Repeater(const nlohmann::json& properties) {
+  name = "Repeater";
+  title = "Repeater <maxLoop>x";
+  parameters = {{"maxLoop", -1}};
+  maxLoop = numberProperty(properties, "maxLoop").value_or(-1.0);
+}
+
+void Repeater::init(Tick& tick) {
+  setStateNumber(tick, "i", 0);
+  Decorator::init(tick);
+}
+
+Status Repeater::tick(Tick& tick) {
+  if (!child) return ERROR;
+  double i = stateNumber(tick, "i");
+  const auto last = detail::repeatChild(*child, tick, i, maxLoop, [](Status s) { return s == SUCCESS || s == FAILURE; });
+  setStateNumber(tick, "i", i);
+  return last.value_or(SUCCESS);
+}
+
+}  // namespace slv
