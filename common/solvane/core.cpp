@@ -85,22 +85,25 @@ void BaseNode::_exit(Tick& tick) {
   exit(tick);
 }
 
-double BaseNode::stateNumber(const Tick& tick, std::string_view key) const {
-  const double* v = tick.nodestage->getAs<double>(key, tick.tree->id, id);
+Blackboard::Memory& BaseNode::stateMemory(Tick& tick) const { return tick.nodestage->memoryOf(tick.tree->id, id); }
+
+Blackboard::Memory& BaseNode::blackboardMemory(Tick& tick) const {
+  return tick.blackboard->memoryOf(tick.tree->id, id);
+}
+
+double BaseNode::numberAt(const Blackboard::Memory& memory, std::string_view key) {
+  auto it = memory.find(key);
+  if (it == memory.end()) return 0.0;
+  const double* v = std::any_cast<double>(&it->second);
   return v ? *v : 0.0;
 }
 
-void BaseNode::setStateNumber(Tick& tick, std::string_view key, double value) const {
-  tick.nodestage->set(key, value, tick.tree->id, id);
-}
-
-double BaseNode::memoryNumber(const Tick& tick, std::string_view key) const {
-  const double* v = tick.blackboard->getAs<double>(key, tick.tree->id, id);
-  return v ? *v : 0.0;
-}
-
-void BaseNode::setMemoryNumber(Tick& tick, std::string_view key, double value) const {
-  tick.blackboard->set(key, value, tick.tree->id, id);
+void BaseNode::setNumber(Blackboard::Memory& memory, std::string_view key, double value) {
+  auto it = memory.find(key);
+  if (it != memory.end())
+    it->second = value;
+  else
+    memory.emplace(std::string(key), value);
 }
 
 Action::Action() : category(ACTION) {}

@@ -29,9 +29,9 @@ constexpr Status least(Status a, Status b) { return a < b ? a : b; }
 // A node or tree id: an integer from the id counter, or the text a tree file gives a node.
 class Id {
  public:
-  Id() = default;
-  explicit Id(long long number) : value_(number) {}
-  explicit Id(std::string text) : value_(std::move(text)) {}
+  Id() : Id(0LL) {}
+  explicit Id(long long number) : value_(number), hash_(std::hash<Value>{}(value_)) {}
+  explicit Id(std::string text) : value_(std::move(text)), hash_(std::hash<Value>{}(value_)) {}
 
   bool isText() const { return value_.index() == 1; }
   long long number() const { return std::get<0>(value_); }
@@ -41,10 +41,13 @@ class Id {
 
   friend bool operator==(const Id&, const Id&) = default;
   friend auto operator<=>(const Id&, const Id&) = default;
-  std::size_t hash() const { return std::hash<std::variant<long long, std::string>>{}(value_); }
+  // Kept with the id: the state stores look ids up on every tick.
+  std::size_t hash() const { return hash_; }
 
  private:
-  std::variant<long long, std::string> value_{0LL};
+  using Value = std::variant<long long, std::string>;
+  Value value_;
+  std::size_t hash_;
 };
 
 struct IdHash {
@@ -87,6 +90,10 @@ class Blackboard {
   void set(std::string_view key, std::any value, const Id& tree, const Id& node) {
     store(memory(&tree, &node), key, std::move(value));
   }
+
+  // A node's own map under a tree scope, made on first use; it stays in place for the life of the
+  // blackboard, so a node can read and write it around the ticks of its children.
+  Memory& memoryOf(const Id& tree, const Id& node) { return memory(&tree, &node); }
 
   const Memory& baseMemory() const { return baseMemory_; }
   const std::unordered_map<Id, TreeRecord, IdHash>& treeMemory() const { return treeMemory_; }
@@ -172,13 +179,14 @@ class BaseNode {
   virtual void exit(Tick&) {}
 
  protected:
-  // A number kept between ticks in the tick's node-state store, under this tree and this node;
-  // 0 when none is stored.
-  double stateNumber(const Tick& tick, std::string_view key) const;
-  void setStateNumber(Tick& tick, std::string_view key, double value) const;
-  // The same in the node memory of the tick's blackboard.
-  double memoryNumber(const Tick& tick, std::string_view key) const;
-  void setMemoryNumber(Tick& tick, std::string_view key, double value) const;
+  // This node's map in the node-state store in force when called, and in the tick's blackboard,
+  // both under this tree and this node. A node takes its map before it runs its children: a
+  // scope below may leave another store in force.
+  Blackboard::Memory& stateMemory(Tick& tick) const;
+  Blackboard::Memory& blackboardMemory(Tick& tick) const;
+  // The number under key; 0 when none is stored.
+  static double numberAt(const Blackboard::Memory& memory, std::string_view key);
+  static void setNumber(Blackboard::Memory& memory, std::string_view key, double value);
 };
 
 class Action : public BaseNode {

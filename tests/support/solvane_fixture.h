@@ -39,6 +39,19 @@ class ScriptedNode : public slv::Action {
   std::vector<slv::Status> script_;
 };
 
+// Runs like a person scope does: leaves the given node-state store in force after its tick.
+class StoreSwapper : public ScriptedNode {
+ public:
+  StoreSwapper(slv::Blackboard& store, std::vector<slv::Status> script) : ScriptedNode(std::move(script)), store_(store) {}
+  slv::Status tick(slv::Tick& tick) override {
+    tick.nodestage = &store_;
+    return ScriptedNode::tick(tick);
+  }
+
+ private:
+  slv::Blackboard& store_;
+};
+
 class NodeHarness {
  public:
   NodeHarness() {

@@ -14,10 +14,11 @@ Wait::Wait(const nlohmann::json& properties) {
 
 Status Wait::tick(Tick& tick) {
   const double now = static_cast<double>(platform::currentEngine().get<platform::CalendarClock>().seconds());
-  double start = memoryNumber(tick, "startTime");
+  Blackboard::Memory& memory = blackboardMemory(tick);
+  double start = numberAt(memory, "startTime");
   if (start == 0) {
     start = now;
-    setMemoryNumber(tick, "startTime", start);
+    setNumber(memory, "startTime", start);
   }
   return now - start > endTime ? SUCCESS : RUNNING;
 }

@@ -10,16 +10,17 @@ Limiter::Limiter(const nlohmann::json& properties) {
 }
 
 void Limiter::init(Tick& tick) {
-  setStateNumber(tick, "i", 0);
+  setNumber(stateMemory(tick), "i", 0);
   Decorator::init(tick);
 }
 
 Status Limiter::tick(Tick& tick) {
   if (!child) return ERROR;
-  const double i = stateNumber(tick, "i");
+  Blackboard::Memory& state = stateMemory(tick);
+  const double i = numberAt(state, "i");
   if (!(i < maxLoop)) return FAILURE;
   const Status s = child->_execute(tick);
-  if (s == SUCCESS || s == FAILURE) setStateNumber(tick, "i", i + 1);
+  if (s == SUCCESS || s == FAILURE) setNumber(state, "i", i + 1);
   return s;
 }
 

@@ -20,10 +20,11 @@ Status MaxTime::tick(Tick& tick) {
   if (!child) return ERROR;
   if (maxTime) {
     const double now = static_cast<double>(platform::currentEngine().get<platform::CalendarClock>().seconds());
-    double start = memoryNumber(tick, "startTime");
+    Blackboard::Memory& memory = blackboardMemory(tick);
+    double start = numberAt(memory, "startTime");
     if (start == 0) {
       start = now;
-      setMemoryNumber(tick, "startTime", start);
+      setNumber(memory, "startTime", start);
     }
     if (now - start > *maxTime) return FAILURE;
   }

@@ -12,15 +12,16 @@ RepeatUntilSuccess::RepeatUntilSuccess(const nlohmann::json& properties) {
 }
 
 void RepeatUntilSuccess::init(Tick& tick) {
-  setStateNumber(tick, "i", 0);
+  setNumber(stateMemory(tick), "i", 0);
   Decorator::init(tick);
 }
 
 Status RepeatUntilSuccess::tick(Tick& tick) {
   if (!child) return ERROR;
-  double i = stateNumber(tick, "i");
+  Blackboard::Memory& state = stateMemory(tick);
+  double i = numberAt(state, "i");
   const auto last = detail::repeatChild(*child, tick, i, maxLoop, [](Status s) { return s == FAILURE; });
-  setStateNumber(tick, "i", i);
+  setNumber(state, "i", i);
   return last.value_or(ERROR);
 }
 

@@ -108,6 +108,21 @@ TEST(SolvaneComposites, MemSequenceResumesAtTheRunningChild) {
   EXPECT_EQ(*h.state(seq, "runningChild"), 0);
 }
 
+TEST(SolvaneComposites, TheMarkStaysInTheStoreInForceWhenTheTickBegan) {
+  NodeHarness h;
+  slv::Blackboard person;
+  auto& seq = h.make<slv::MemSequence>();
+  auto& a = h.make<ScriptedNode>(std::vector<Status>{SUCCESS});
+  auto& b = h.make<testsupport::StoreSwapper>(person, std::vector<Status>{RUNNING, SUCCESS});
+  seq.children = {&a, &b};
+  h.init(seq);
+  EXPECT_EQ(h.run(seq), RUNNING);
+  h.tick.nodestage = &h.tree.nodestage;
+  EXPECT_EQ(h.run(seq), SUCCESS);
+  EXPECT_EQ(a.ticks, 1u);  // resumed at b: the mark was not carried into the person's store
+  EXPECT_TRUE(person.treeMemory().empty());
+}
+
 TEST(SolvaneComposites, MemPriorityResumesAtTheRunningChild) {
   NodeHarness h;
   auto& pri = h.make<slv::MemPriority>();

@@ -181,4 +181,28 @@ TEST(SolvaneDecorators, UnlimitedRepeaterRepeatsAcrossTicks) {
   EXPECT_EQ(*h.state(overRunner, "i"), 0);
 }
 
+TEST(SolvaneDecorators, CountsStayInTheStoreInForceWhenTheTickBegan) {
+  // A child that leaves another store in force (as a person scope does) must not carry the count off.
+  NodeHarness h;
+  slv::Blackboard person;
+  auto& lim = h.make<slv::Limiter>();
+  lim.child = &h.make<testsupport::StoreSwapper>(person, std::vector<Status>{SUCCESS});
+  auto& rep = h.make<slv::Repeater>(json{{"maxLoop", 2}});
+  rep.child = &h.make<testsupport::StoreSwapper>(person, std::vector<Status>{FAILURE});
+  for (slv::Decorator* d : {static_cast<slv::Decorator*>(&lim), static_cast<slv::Decorator*>(&rep)}) {
+    h.tick.nodestage = &h.tree.nodestage;
+    h.init(*d);
+    for (int t = 0; t < 3; ++t) {
+      h.tick.nodestage = &h.tree.nodestage;  // every tick of a tree starts with the tree's store
+      h.run(*d);
+    }
+  }
+  h.tick.nodestage = &h.tree.nodestage;
+  EXPECT_EQ(*h.state(lim, "i"), 1);
+  EXPECT_EQ(*h.state(rep, "i"), 2);
+  EXPECT_EQ(static_cast<ScriptedNode*>(lim.child)->ticks, 1u);
+  EXPECT_EQ(static_cast<ScriptedNode*>(rep.child)->ticks, 2u);
+  EXPECT_TRUE(person.treeMemory().empty());
+}
+
 }  // namespace
