@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "common/base/utils.h"
@@ -10,6 +11,7 @@
 #include "game/Bean/ChickenInfo.h"
 #include "game/Bean/GameConstants.h"
 #include "game/GameLogic/ProtoMetaConstants.h"
+#include "game/GameLogic/WholeNumber.h"
 #include "game/GameRender/UIGlobal.h"
 
 namespace {
@@ -48,29 +50,23 @@ std::optional<json> decodeAnswer(std::string_view name, bool is_success, const s
 
 enum class Read { Absent, Ok, Bad };
 
-// A whole number from 0 to max under the key (null counts as absent).
-Read readWhole(const json& obj, std::string_view key, int64_t& out,
-               int64_t max = std::numeric_limits<int64_t>::max()) {
+// A whole number from 0 to max under the key (null counts as absent), by the rule of
+// wholenumber::unsignedOf.
+template <class T>
+Read readWhole(const json& obj, std::string_view key, T& out, T max = std::numeric_limits<T>::max()) {
+  static_assert(std::is_same_v<T, int64_t> || std::is_same_v<T, uint64_t>);
   auto it = obj.find(key);
   if (it == obj.end() || it->is_null()) return Read::Absent;
-  if (it->is_number_unsigned()) {
-    const uint64_t v = it->get<uint64_t>();
-    if (v > static_cast<uint64_t>(max)) return Read::Bad;
-    out = static_cast<int64_t>(v);
-    return Read::Ok;
-  }
-  if (it->is_number_integer()) {
-    const int64_t v = it->get<int64_t>();
-    if (v < 0 || v > max) return Read::Bad;
-    out = v;
-    return Read::Ok;
-  }
-  return Read::Bad;
+  const std::optional<uint64_t> v = wholenumber::unsignedOf(*it);
+  if (!v || *v > static_cast<uint64_t>(max)) return Read::Bad;
+  out = static_cast<T>(*v);
+  return Read::Ok;
 }
 
 // A field the answer cannot do without: logs what is wrong with it.
-bool needWhole(std::string_view name, const json& obj, std::string_view key, int64_t& out,
-               int64_t max = std::numeric_limits<int64_t>::max()) {
+template <class T>
+bool needWhole(std::string_view name, const json& obj, std::string_view key, T& out,
+               T max = std::numeric_limits<T>::max()) {
   switch (readWhole(obj, key, out, max)) {
     case Read::Ok:
       return true;
@@ -98,7 +94,7 @@ bool needTrack(std::string_view name, const json& obj, int& trackId) {
 
 bool needSize(std::string_view name, const json& obj, std::string_view key, int& size) {
   int64_t v = 0;
-  if (!needWhole(name, obj, key, v, std::numeric_limits<int>::max())) return false;
+  if (!needWhole<int64_t>(name, obj, key, v, std::numeric_limits<int>::max())) return false;
   size = static_cast<int>(v);
   return true;
 }
@@ -112,14 +108,13 @@ std::optional<std::vector<int>> readSizeList(std::string_view name, const json& 
   }
   std::vector<int> sizes;
   for (const json& v : *it) {
-    const bool whole = (v.is_number_unsigned() && v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())) ||
-                       (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= std::numeric_limits<int>::max());
-    if (!whole) {
+    const std::optional<uint64_t> size = wholenumber::unsignedOf(v);
+    if (!size || *size > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
       ERROR(std::string(name) + " answer dropped: \"" + std::string(key) + "\" holds " + v.dump() +
             ", not a size code");
       return std::nullopt;
     }
-    sizes.push_back(v.get<int>());
+    sizes.push_back(static_cast<int>(*size));
   }
   return sizes;
 }
@@ -584,12 +579,15 @@ void LogicController::chickenScoreRequestCB(bool is_success, const std::optional
   }
   std::optional<json> answer = decodeAnswer(name, is_success, result);
   if (!answer) return;
-  int64_t stamp = 0, scoreA = 0, scoreB = 0;
+  // The server's time is 64-bit: every digit of it counts.
+  uint64_t stamp = 0;
+  int64_t scoreA = 0, scoreB = 0;
   if (!needWhole(name, *answer, Key::MS_TIME_STAMP, stamp) || !needWhole(name, *answer, Key::PLAYER_A_SCORE, scoreA) ||
       !needWhole(name, *answer, Key::PLAYER_B_SCORE, scoreB))
     return;
   if (stamp > 0 && msLastTimeStamp > stamp) {
-    debug_log("chickenScoreRequest answer dropped: msTimeStamp=%s older than %s", stamp, msLastTimeStamp);
+    debug_log("chickenScoreRequest answer dropped: msTimeStamp=%s older than %s", std::to_string(stamp),
+              std::to_string(msLastTimeStamp));
     return;
   }
   // A stamp of 0 is never stale and sets the last one back.

@@ -36,12 +36,12 @@ TEST_F(AnswersTest, StaleScoreStampsAreDropped) {
   score(7, 90, 100);
   score(5, 50, 100);  // older: dropped
   EXPECT_EQ(logic.selfScore, 90);
-  EXPECT_EQ(logic.msLastTimeStamp, 7);
+  EXPECT_EQ(logic.msLastTimeStamp, 7u);
   score(7, 80, 100);  // the same stamp is taken
   EXPECT_EQ(logic.selfScore, 80);
   score(0, 70, 100);  // 0 is never stale and sets the last stamp back
   EXPECT_EQ(logic.selfScore, 70);
-  EXPECT_EQ(logic.msLastTimeStamp, 0);
+  EXPECT_EQ(logic.msLastTimeStamp, 0u);
   score(3, 60, 100);
   EXPECT_EQ(logic.selfScore, 60);
 }
@@ -90,7 +90,7 @@ TEST_F(AnswersTest, BadScoreAnswersChangeNothing) {
   logic.chickenScoreRequest();
   answerText(scoreRequests().back().at("opid"), "");
   EXPECT_TRUE(view().empty());
-  EXPECT_EQ(logic.msLastTimeStamp, 5);
+  EXPECT_EQ(logic.msLastTimeStamp, 5u);
   EXPECT_EQ(logic.selfScore, 90);
   EXPECT_EQ(world.log().find("chickenScoreRequest answer dropped").size(), 4u);
 }
