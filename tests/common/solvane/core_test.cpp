@@ -64,17 +64,18 @@ std::vector<std::string> childKeys(const slv::BehaviorTree& tree, const slv::Bas
 TEST(SolvaneIds, OneCounterPerScriptStateSharedByTreesAndNodes) {
   for (int round = 0; round < 2; ++round) {  // a fresh state starts again at 1
     World w;
-    EXPECT_EQ(slv::createUUID(), 1);
     slv::BehaviorTree tree;
     slv::Succeeder a;
     slv::Sequence b;
     slv::Inverter c;
     slv::BaseNode d;
-    EXPECT_EQ(tree.id, slv::Id(2LL));
-    EXPECT_EQ(a.id, slv::Id(3LL));
-    EXPECT_EQ(b.id, slv::Id(4LL));
-    EXPECT_EQ(c.id, slv::Id(5LL));
-    EXPECT_EQ(d.id, slv::Id(6LL));
+    EXPECT_EQ(tree.id, slv::Id(1LL));
+    EXPECT_EQ(a.id, slv::Id(2LL));
+    EXPECT_EQ(b.id, slv::Id(3LL));
+    EXPECT_EQ(c.id, slv::Id(4LL));
+    EXPECT_EQ(d.id, slv::Id(5LL));
+    EXPECT_EQ(slv::createUUID(), 6);
+    EXPECT_EQ(slv::createUUID(), 7);
   }
   World w;
   slv::BehaviorTree tree;  // 1; the seven nodes take 2 to 8 in key order
