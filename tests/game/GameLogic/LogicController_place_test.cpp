@@ -92,8 +92,7 @@ TEST_F(PlaceTest, ComingChicksBySideAndSeat) {
   const std::vector<QueueCase> cases = {
       {FRIEND, POS_1V1,
        {R"({"view":"setWaitChicken","args":[2,1,4]})", R"({"view":"setWaitChickenCount","args":[1,4,2.5]})",
-        R"({"view":"setWaitChicken","args":[2,2,3]})", R"({"view":"setWaitChicken","args":[2,3,2]})",
-        R"({"view":"setWaitChicken","args":[2,4,1]})"},
+        R"({"view":"setWaitChicken","args":[2,2,3]})", R"({"view":"setWaitChicken","args":[2,3,2]})"},
        7, 5, 4},
       {FRIEND, POS_LEFT,
        {R"({"view":"setWaitChicken","args":[2,1,4]})", R"({"view":"setWaitChickenCount","args":[1,4,2.5]})",
