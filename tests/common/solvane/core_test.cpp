@@ -174,7 +174,7 @@ TEST(SolvaneLoad, ErrorsKeepThePreviousRoot) {
       {R"({"root": "x", "nodes": {"x": {"name": "Nope"}}})", "Error : BehaviorTree.load : Invalid node name : Nope."},
       {R"({"root": "x", "nodes": {"x": {"title": "no name"}}})", "Error : BehaviorTree.load : Invalid node name : nil."},
       {R"({"root": "x", "nodes": {"x": 5}})", "Error : BehaviorTree.load : Invalid node name : nil."},
-      {R"({"root": "x", "nodes": {"x": {"name": 3}}})", "Error : BehaviorTree.load : Invalid node name : 3."},
+      {R"({"root": "x", "nodes": {"x": {"name": 3}}})", "Error : BehaviorTree.load : Invalid node name : a number."},
       {R"({"nodes": )", "invalid JSON: "},
   };
   for (const auto& c : cases) {
