@@ -73,6 +73,8 @@ struct Scenario {
 
   // The time the run ends at: "seconds", else one second past the last step.
   double endTime() const;
+  // The run counts at most platform::host::kMaxScenarioFrames frames.
+  bool fitsFrameCount() const;
 };
 
 // Nothing, with `error` naming the bad key ("steps[2].tap: expected a whole number"), when the
@@ -105,6 +107,8 @@ class ScenarioRunner {
   void runUntil(double seconds);
   // Plays one step now.
   void play(const ScenarioStep& step);
+  // A "scene" line: what the camera draws now, as the "dump" step gives it.
+  void dumpScene();
   // Abort, and the last lines.
   void finish();
 
