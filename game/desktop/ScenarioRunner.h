@@ -25,7 +25,8 @@
 // the host's answers of that frame and before the frame; steps at 0 run right after start-up.
 // While the app is paused the clock goes on but no frame runs and the host delivers nothing; what
 // fell due meanwhile comes at the first frame after the resume. The run lasts "seconds" (default:
-// one second past the last step).
+// one second past the last step); a step's "frame" and the run's length in frames are at most
+// platform::host::kMaxScenarioFrames.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
