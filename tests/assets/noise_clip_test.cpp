@@ -12,12 +12,13 @@
 #include <glm/vec4.hpp>
 
 #include "platform/engine/png_image.h"
+#include "tests/support/source_tree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kClip = fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "comm" / "documents" / "noise";
+const fs::path kClip = testsupport::sourcePath("assets/comm/documents/noise");
 constexpr int kFrames = 60;
 constexpr double kScale = 4;  // recorded picture 720 x 1280 over 180 x 320 frames
 const glm::u8vec4 kHand{240, 200, 172, 255};
