@@ -72,7 +72,9 @@ class ServiceValue {
     else
       value_ = static_cast<double>(v);
   }
-  ServiceValue(const char* s) : value_(std::string(s ? s : "")) {}
+  ServiceValue(const char* s) {
+    if (s) value_ = std::string(s);
+  }
   ServiceValue(std::string s) : value_(std::move(s)) {}
   ServiceValue(ServiceArgs list) : value_(std::move(list)) {}
   ServiceValue(ServiceRecord record) : value_(std::move(record)) {}
@@ -96,7 +98,7 @@ class ServiceValue {
   const ServiceArgs& asList() const { return std::get<ServiceArgs>(value_); }
   const ServiceRecord& asRecord() const { return std::get<ServiceRecord>(value_); }
   ServiceAgent asAgent() const { return std::get<ServiceAgent>(value_); }
-  // The object when it is one of type T, else null.
+  // The object when it is one of exactly type T (the type it was wrapped as), else null.
   template <class T>
   std::shared_ptr<T> asObject() const {
     const auto* o = std::get_if<ServiceObject>(&value_);

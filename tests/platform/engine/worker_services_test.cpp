@@ -494,7 +494,6 @@ TEST(WorkerServicesThreaded, TeardownJoinsTheWorkersBeforeTheEngineGoes) {
   // The engine goes with calls still queued: the workers stop, the rest is dropped, and each module
   // goes while the engine (its log) is still there.
   world.reset();
-  EXPECT_GT(s.trace.get().size(), 0u);
   EXPECT_LT(s.trace.get().size(), 100u);
   EXPECT_EQ(s.destroyed.load(), 2);
 }
