@@ -524,6 +524,7 @@ struct Counted {
 };
 
 TEST(ServiceRegistryThreaded, FirstUsesFromManyThreadsMakeOneInstanceEach) {
+  Counted<1>::made = Counted<2>::made = Counted<3>::made = Counted<4>::made = 0;
   testsupport::World world;
   platform::Engine& engine = world.engine();
   std::vector<std::thread> threads;
