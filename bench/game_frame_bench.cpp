@@ -3,6 +3,9 @@
 // 1 v 1 match with a full board on all five tracks, over the number of chicks so that the growth
 // shows. The board comes from a full-status answer of the scriptable host and is laid again every
 // two seconds of play, outside the timing, so that the chicks keep meeting and walking.
+//
+// And the cost of a match start through the entry's OnData, logic and screen, over the length of
+// the own queue of coming chicks: a long queue costs its reading and queueing, not the screen.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -69,6 +72,14 @@ json fullStatus(int n) {
                         {{"playerId", 2}, {"playerUid", 200}, {"score", 100}, {"nextChickRank", 1},
                          {"myNextChickType", {3}}}})},
           {"gameStats", std::move(stats)}};
+}
+
+// A 1 v 1 start whose own queue holds `length` chicks.
+json startWithQueue(int length) {
+  json next = json::array();
+  for (int i = 0; i < length; ++i) next.push_back(kSizes[i % 4]);
+  return json::array({testsupport::start(
+      1, json::array({testsupport::seat(1, 100, 2, 1, std::move(next)), testsupport::seat(2, 200, 1, 1, {3})}))});
 }
 
 json startMatch() {
@@ -164,6 +175,22 @@ void BM_GameFrame(benchmark::State& st) {
 }
 
 BENCHMARK(BM_GameFrame)->DenseRange(1, 4)->Complexity(benchmark::oN);
+
+void BM_GameStart(benchmark::State& st) {
+  const int length = static_cast<int>(st.range(0));
+  Game game(1);
+  const std::string start = startWithQueue(length).dump();
+  const std::string end = json::array({{{"operation", 2}, {"extInfo", {{"gameStats", 0}, {"win", false}}}}}).dump();
+  for (auto _ : st) {
+    game.loop->data(start);
+    st.PauseTiming();
+    game.loop->data(end);
+    st.ResumeTiming();
+  }
+  st.counters["queued"] = length;
+}
+
+BENCHMARK(BM_GameStart)->Arg(3)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #include "game/Bean/WaitChickenInfo.h"
 
 void WaitChickenInfo::addWaitChicken(int64_t number, const ChickenInfo& chick) {
-  waitChickenList.insert_or_assign(number, chick);
+  // Numbers come in rising order: at the end the insertion takes constant time.
+  waitChickenList.insert_or_assign(waitChickenList.end(), number, chick);
 }
 
 void WaitChickenInfo::removeFirstWaitChicken() {

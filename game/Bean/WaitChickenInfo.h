@@ -12,7 +12,7 @@ class WaitChickenInfo {
 
   // Empties the queue; firstChickenId and trackId stay.
   void reset() { waitChickenList.clear(); }
-  // Replaces an entry with the same number.
+  // Replaces an entry with the same number; constant time for a number above every other.
   void addWaitChicken(int64_t number, const ChickenInfo& chick);
   // Moves firstChickenId on by one whether or not an entry was there.
   void removeFirstWaitChicken();

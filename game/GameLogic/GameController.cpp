@@ -11,6 +11,8 @@
 #include "common/base/utils.h"
 #include "common/core/utility.h"
 #include "game/Bean/GameConstants.h"
+#include "game/GameLogic/WholeNumber.h"
+#include "platform/engine/json_reader.h"
 
 namespace {
 
@@ -24,14 +26,69 @@ struct BadField {
   std::string problem;
 };
 
-// Largest whole number a JSON real carries exactly.
-constexpr double kExactReal = 9007199254740992.0;  // 2^53
+// The operation being read, for its log lines.
+struct Operation {
+  int code;
+  const char* name;
+};
 
-// One object of the host's data, read field by field; a field that does not fit throws BadField
-// with its path ("extInfo.gameInfos[1].waitTime"). A null value counts as absent.
+std::string operationText(const Operation& op) {
+  return "operation " + std::to_string(op.code) + " (" + op.name + ")";
+}
+
+// Each kind a field may have: the problem of a value that does not fit, or nothing with the value
+// taken into out. Whole numbers follow the rule the server's data follows too (WholeNumber.h).
+const char* takeWhole(const json& v, int64_t& out) {
+  auto whole = wholenumber::of(v);
+  if (!whole) return "is not a whole number";
+  out = *whole;
+  return nullptr;
+}
+// A code (side, seat, size, gender ...): a whole number in the range of int.
+const char* takeCode(const json& v, int& out) {
+  auto whole = wholenumber::of(v);
+  if (!whole) return "is not a whole number";
+  if (*whole < std::numeric_limits<int>::min() || *whole > std::numeric_limits<int>::max()) return "is out of range";
+  out = static_cast<int>(*whole);
+  return nullptr;
+}
+// A 64-bit id that is never negative (the room id): exact up to 2^64 - 1.
+const char* takeUnsigned(const json& v, uint64_t& out) {
+  auto whole = wholenumber::unsignedOf(v);
+  if (!whole) return "is not a whole number of 0 or more";
+  out = *whole;
+  return nullptr;
+}
+const char* takeNumber(const json& v, double& out) {
+  if (!v.is_number() || !std::isfinite(v.get<double>())) return "is not a number";
+  out = v.get<double>();
+  return nullptr;
+}
+const char* takeText(const json& v, std::string& out) {
+  if (!v.is_string()) return "is not a text";
+  out = v.get<std::string>();
+  return nullptr;
+}
+// A host may write a flag as 1 or 0.
+const char* takeFlag(const json& v, bool& out) {
+  if (v.is_boolean()) {
+    out = v.get<bool>();
+    return nullptr;
+  }
+  if (auto whole = wholenumber::of(v); whole && (*whole == 0 || *whole == 1)) {
+    out = *whole == 1;
+    return nullptr;
+  }
+  return "is not true, false, 1 or 0";
+}
+
+// One object of the host's data, read field by field. A required field that is missing or does not
+// fit throws BadField with its path ("extInfo.gameInfos[1].waitTime"); an optional one that does
+// not fit is taken as absent, with one WARNING. A null value counts as absent.
 class Fields {
  public:
-  Fields(const json& object, std::string path) : object_(object), path_(std::move(path)) {}
+  Fields(const json& object, std::string path, const Operation& op)
+      : object_(object), path_(std::move(path)), op_(op) {}
 
   const json* find(const char* key) const {
     auto it = object_.find(key);
@@ -40,98 +97,67 @@ class Fields {
   }
   bool has(const char* key) const { return find(key) != nullptr; }
 
-  std::optional<int64_t> optWhole(const char* key) const {
-    const json* v = find(key);
-    if (!v) return std::nullopt;
-    if (auto whole = wholeOf(*v)) return whole;
-    throw bad(key, "is not a whole number");
-  }
-  int64_t whole(const char* key) const { return required(key, optWhole(key)); }
+  int64_t whole(const char* key) const { return need(key, takeWhole); }
+  std::optional<int64_t> optWhole(const char* key) const { return opt(key, takeWhole); }
+  int code(const char* key) const { return need(key, takeCode); }
+  std::optional<int> optCode(const char* key) const { return opt(key, takeCode); }
+  uint64_t unsignedWhole(const char* key) const { return need(key, takeUnsigned); }
+  double number(const char* key) const { return need(key, takeNumber); }
+  std::optional<double> optNumber(const char* key) const { return opt(key, takeNumber); }
+  std::string text(const char* key) const { return need(key, takeText); }
+  std::optional<std::string> optText(const char* key) const { return opt(key, takeText); }
+  std::optional<bool> optFlag(const char* key) const { return opt(key, takeFlag); }
 
-  // A code (side, seat, size, gender ...): a whole number in the range of int.
-  std::optional<int> optCode(const char* key) const {
-    auto v = optWhole(key);
-    if (!v) return std::nullopt;
-    if (*v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) throw bad(key, "is out of range");
-    return static_cast<int>(*v);
-  }
-  int code(const char* key) const { return required(key, optCode(key)); }
-
-  // A 64-bit id that is never negative (the room id): exact up to 2^64 - 1.
-  uint64_t unsignedWhole(const char* key) const {
-    const json* v = find(key);
-    if (!v) throw bad(key, "is missing");
-    if (v->is_number_unsigned()) return v->get<uint64_t>();
-    if (auto whole = wholeOf(*v); whole && *whole >= 0) return static_cast<uint64_t>(*whole);
-    throw bad(key, "is not a whole number of 0 or more");
-  }
-
-  std::optional<double> optNumber(const char* key) const {
-    const json* v = find(key);
-    if (!v) return std::nullopt;
-    if (!v->is_number() || !std::isfinite(v->get<double>())) throw bad(key, "is not a number");
-    return v->get<double>();
-  }
-  double number(const char* key) const { return required(key, optNumber(key)); }
-
-  std::optional<std::string> optText(const char* key) const {
-    const json* v = find(key);
-    if (!v) return std::nullopt;
-    if (!v->is_string()) throw bad(key, "is not a text");
-    return v->get<std::string>();
-  }
-  std::string text(const char* key) const { return required(key, optText(key)); }
-
-  std::optional<bool> optFlag(const char* key) const {
-    const json* v = find(key);
-    if (!v) return std::nullopt;
-    if (!v->is_boolean()) throw bad(key, "is not true or false");
-    return v->get<bool>();
-  }
-
-  const json* optObject(const char* key) const {
-    const json* v = find(key);
-    if (v && !v->is_object()) throw bad(key, "is not an object");
-    return v;
-  }
-  const json* optList(const char* key) const {
-    const json* v = find(key);
-    if (v && !v->is_array()) throw bad(key, "is not a list");
-    return v;
-  }
+  const json* optObject(const char* key) const { return optOfKind(key, &json::is_object, "is not an object"); }
+  const json* optList(const char* key) const { return optOfKind(key, &json::is_array, "is not a list"); }
   const json& list(const char* key) const {
-    const json* v = optList(key);
+    const json* v = find(key);
     if (!v) throw bad(key, "is missing");
+    if (!v->is_array()) throw bad(key, "is not a list");
     return *v;
   }
 
   std::string pathOf(const char* key) const { return path_.empty() ? std::string(key) : path_ + "." + key; }
   BadField bad(const char* key, std::string problem) const { return {pathOf(key), std::move(problem)}; }
-
-  static std::optional<int64_t> wholeOf(const json& v) {
-    if (v.is_number_unsigned()) {
-      const uint64_t u = v.get<uint64_t>();
-      if (u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return std::nullopt;
-      return static_cast<int64_t>(u);
-    }
-    if (v.is_number_integer()) return v.get<int64_t>();
-    if (v.is_number_float()) {
-      // The host's JSON writer may give a whole number as a real (2.0).
-      const double d = v.get<double>();
-      if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) <= kExactReal) return static_cast<int64_t>(d);
-    }
-    return std::nullopt;
-  }
+  const Operation& operation() const { return op_; }
 
  private:
   template <class T>
-  T required(const char* key, std::optional<T> v) const {
+  using Take = const char* (*)(const json&, T&);
+
+  template <class T>
+  T need(const char* key, Take<T> take) const {
+    const json* v = find(key);
     if (!v) throw bad(key, "is missing");
-    return std::move(*v);
+    T out{};
+    if (const char* problem = take(*v, out)) throw bad(key, problem);
+    return out;
+  }
+  template <class T>
+  std::optional<T> opt(const char* key, Take<T> take) const {
+    const json* v = find(key);
+    if (!v) return std::nullopt;
+    T out{};
+    if (const char* problem = take(*v, out)) {
+      ignore(key, problem);
+      return std::nullopt;
+    }
+    return out;
+  }
+  const json* optOfKind(const char* key, bool (json::*is)() const noexcept, const char* problem) const {
+    const json* v = find(key);
+    if (!v || ((*v).*is)()) return v;
+    ignore(key, problem);
+    return nullptr;
+  }
+  // An optional field is not worth the whole operation.
+  void ignore(const char* key, const char* problem) const {
+    WARNING("onData " + operationText(op_) + ": " + pathOf(key) + " " + problem + ", taken as absent");
   }
 
   const json& object_;
   std::string path_;
+  Operation op_;
 };
 
 // The element's "extInfo" must be an object; it may be absent only where the operation needs
@@ -153,14 +179,19 @@ std::vector<Fields> objectsOf(const Fields& parent, const char* key, const json&
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string path = elementPath(parent.pathOf(key), i);
     if (!list[i].is_object()) throw BadField{path, "is not an object"};
-    out.emplace_back(list[i], path);
+    out.emplace_back(list[i], path, parent.operation());
   }
   return out;
 }
 
-void reject(int operation, const char* name, const BadField& bad) {
-  ERROR("onData rejected operation " + std::to_string(operation) + " (" + name + "): " + bad.field + " " + bad.problem);
+void reject(const Operation& op, const BadField& bad) {
+  ERROR("onData rejected " + operationText(op) + ": " + bad.field + " " + bad.problem);
 }
+
+constexpr Operation kStart{OpType::OP_START_GAME, "gameStart"};
+constexpr Operation kEnd{OpType::OP_END_GAME, "gameEnd"};
+constexpr Operation kUsers{OpType::OP_REFRESH_USER, "refreshUserInfo"};
+constexpr Operation kGuide{OpType::OP_GAME_GUIDE, "gameGuide"};
 
 }  // namespace
 
@@ -186,11 +217,13 @@ std::optional<std::string> codeText(const json* code) {
 }  // namespace
 
 void GameController::onData(const std::string& jsonStr) {
-  const json list = json::parse(jsonStr, nullptr, false);
-  if (list.is_discarded()) {
+  // Through the bounded reader: a list nested deeper than it takes does not decode.
+  const std::optional<json> read = platform::jsonreader::read(jsonStr);
+  if (!read) {
     debug_log("OnData json can't decode ");
     return;
   }
+  const json& list = *read;
   debug_log("onData jsonStr=%s", jsonStr);
   // A list, or the values of an object; a lone value holds no element.
   if (!list.is_array() && !list.is_object()) return;
@@ -202,7 +235,7 @@ void GameController::onData(const std::string& jsonStr) {
     const json* code = op == element.end() ? nullptr : &*op;
     const json& extInfo = info == element.end() ? absent : *info;
     debug_log("onData opeartionType=%s", codeText(code));
-    const std::optional<int64_t> type = code ? Fields::wholeOf(*code) : std::nullopt;
+    const std::optional<int64_t> type = code ? wholenumber::of(*code) : std::nullopt;
     if (!type) continue;
     switch (*type) {
       case OpType::OP_START_GAME:
@@ -246,7 +279,7 @@ void GameController::gameStart(const json& json) {
   std::vector<Player> players;
   try {
     checkExtInfo(json, true);
-    const Fields info(json, "extInfo");
+    const Fields info(json, "extInfo", kStart);
     appId = info.optWhole("appId");
     selfUid = info.whole("selfUid");
     playerId = info.whole("playerId");
@@ -256,7 +289,7 @@ void GameController::gameStart(const json& json) {
     if (chickBornInterval < 0) throw info.bad("chickBornInterval", "is not a time of 0 or more seconds");
     if (const nlohmann::json* table = info.optObject("flockSpeed")) {
       // Only the four bands are read; a missing band keeps its default.
-      const Fields bands(*table, info.pathOf("flockSpeed"));
+      const Fields bands(*table, info.pathOf("flockSpeed"), kStart);
       flockSpeed = nlohmann::json::object();
       for (const char* band : {"10", "30", "60", "80"})
         if (auto speed = bands.optNumber(band)) (*flockSpeed)[band] = *speed;
@@ -268,22 +301,20 @@ void GameController::gameStart(const json& json) {
         std::vector<int> sizes;
         sizes.reserve(types->size());
         for (std::size_t i = 0; i < types->size(); ++i) {
-          auto size = Fields::wholeOf((*types)[i]);
+          auto size = wholenumber::of((*types)[i]);
           if (!size || *size < std::numeric_limits<int>::min() || *size > std::numeric_limits<int>::max())
             throw BadField{elementPath(p.pathOf("myNextChickType"), i), "is not a size code"};
           sizes.push_back(static_cast<int>(*size));
         }
         player.myNextChickType = std::move(sizes);
       }
-      // The own side's countdown starts from the time already waited.
-      const std::optional<double> waitTime = p.optNumber("waitTime");
-      if (!waitTime && player.myNextChickType && player.playerType == PlayerType::FRIEND)
-        throw p.bad("waitTime", "is missing");
-      player.waitTime = waitTime.value_or(0);
+      // The own side's countdown starts from the time already waited: required with its queue.
+      const bool ownQueue = player.myNextChickType && player.playerType == PlayerType::FRIEND;
+      player.waitTime = ownQueue ? p.number("waitTime") : p.optNumber("waitTime").value_or(0);
       players.push_back(std::move(player));
     }
   } catch (const BadField& bad) {
-    reject(OpType::OP_START_GAME, "gameStart", bad);
+    reject(kStart, bad);
     return;
   }
 
@@ -302,13 +333,13 @@ void GameController::gameEnd(const json& json) {
   bool win = false;
   try {
     checkExtInfo(json, false);
-    const Fields info(json, "extInfo");
+    const Fields info(json, "extInfo", kEnd);
     // Only 0 ends the match without a result; any other value, of any kind, is a result (one that
     // is no whole number passes as none).
-    if (const nlohmann::json* stats = info.find("gameStats")) gameStats = Fields::wholeOf(*stats);
+    if (const nlohmann::json* stats = info.find("gameStats")) gameStats = wholenumber::of(*stats);
     win = info.optFlag("win").value_or(false);
   } catch (const BadField& bad) {
-    reject(OpType::OP_END_GAME, "gameEnd", bad);
+    reject(kEnd, bad);
     return;
   }
   logicController->reset(gameStats, win);
@@ -327,12 +358,12 @@ void GameController::refreshUserInfo(const json& json) {
   std::vector<User> users;
   try {
     checkExtInfo(json, true);
-    const Fields info(json, "extInfo");
+    const Fields info(json, "extInfo", kUsers);
     for (const Fields& u : objectsOf(info, "playerInfos", info.list("playerInfos")))
       users.push_back({u.code("playerType"), u.optCode("playerPosType"), u.text("nickName"), u.optCode("sex"),
                        u.optCode("imageType"), u.optText("defaultAvatar"), u.optText("avatar")});
   } catch (const BadField& bad) {
-    reject(OpType::OP_REFRESH_USER, "refreshUserInfo", bad);
+    reject(kUsers, bad);
     return;
   }
   for (const User& u : users)
@@ -349,7 +380,7 @@ void GameController::gameGuide(const json& json) {
   try {
     checkExtInfo(json, false);
   } catch (const BadField& bad) {
-    reject(OpType::OP_GAME_GUIDE, "gameGuide", bad);
+    reject(kGuide, bad);
     return;
   }
   logicController->initGameGuide(json.is_null() ? empty : json);

@@ -3,7 +3,8 @@
 // controller, which it owns, and hands it the frame tick. Each operation's data is checked whole
 // before its first step: one whose required fields are missing or of the wrong kind is rejected with
 // an ERROR line naming the operation and the field, so no match is left half started; the other
-// elements of the list are still handled.
+// elements of the list are still handled. An optional field of the wrong kind is taken as absent with
+// one WARNING (a flag may be written 1 or 0). Whole numbers may be written as reals (2.0).
 #include <memory>
 #include <string>
 

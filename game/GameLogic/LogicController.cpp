@@ -1,8 +1,10 @@
 #include "game/GameLogic/LogicController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "common/base/utils.h"
@@ -10,7 +12,9 @@
 #include "game/Bean/ChickenInfo.h"
 #include "game/Bean/GameConstants.h"
 #include "game/GameLogic/ProtoMetaConstants.h"
+#include "game/GameLogic/WholeNumber.h"
 #include "game/GameRender/UIGlobal.h"
+#include "platform/engine/json_reader.h"
 
 namespace {
 
@@ -28,7 +32,8 @@ constexpr int kTrackCount = 5;
 constexpr int64_t kChickNumMax = std::numeric_limits<uint32_t>::max();
 
 // The answer as a JSON object; nothing for a failed task (the host's affair, not an error) and,
-// logged, for an answer that is not a JSON object.
+// logged, for an answer that is not a JSON object (nesting deeper than the bounded reader takes
+// included).
 std::optional<json> decodeAnswer(std::string_view name, bool is_success, const std::optional<std::string>& text) {
   if (!is_success) {
     debug_log("%s answer failed", name);
@@ -38,9 +43,15 @@ std::optional<json> decodeAnswer(std::string_view name, bool is_success, const s
     ERROR(std::string(name) + " answer dropped: no answer text");
     return std::nullopt;
   }
-  json answer = json::parse(*text, nullptr, false);
-  if (answer.is_discarded() || !answer.is_object()) {
-    ERROR(std::string(name) + " answer dropped: not a JSON object: " + *text);
+  // Through the bounded reader; the error line says why, never what the answer held.
+  std::string why;
+  std::optional<json> answer = platform::jsonreader::read(*text, &why);
+  if (!answer) {
+    ERROR(std::string(name) + " answer dropped: not JSON: " + why);
+    return std::nullopt;
+  }
+  if (!answer->is_object()) {
+    ERROR(std::string(name) + " answer dropped: not a JSON object: it is " + platform::jsonreader::kindOf(*answer));
     return std::nullopt;
   }
   return answer;
@@ -48,29 +59,23 @@ std::optional<json> decodeAnswer(std::string_view name, bool is_success, const s
 
 enum class Read { Absent, Ok, Bad };
 
-// A whole number from 0 to max under the key (null counts as absent).
-Read readWhole(const json& obj, std::string_view key, int64_t& out,
-               int64_t max = std::numeric_limits<int64_t>::max()) {
+// A whole number from 0 to max under the key (null counts as absent), by the rule of
+// wholenumber::unsignedOf.
+template <class T>
+Read readWhole(const json& obj, std::string_view key, T& out, T max = std::numeric_limits<T>::max()) {
+  static_assert(std::is_same_v<T, int64_t> || std::is_same_v<T, uint64_t>);
   auto it = obj.find(key);
   if (it == obj.end() || it->is_null()) return Read::Absent;
-  if (it->is_number_unsigned()) {
-    const uint64_t v = it->get<uint64_t>();
-    if (v > static_cast<uint64_t>(max)) return Read::Bad;
-    out = static_cast<int64_t>(v);
-    return Read::Ok;
-  }
-  if (it->is_number_integer()) {
-    const int64_t v = it->get<int64_t>();
-    if (v < 0 || v > max) return Read::Bad;
-    out = v;
-    return Read::Ok;
-  }
-  return Read::Bad;
+  const std::optional<uint64_t> v = wholenumber::unsignedOf(*it);
+  if (!v || *v > static_cast<uint64_t>(max)) return Read::Bad;
+  out = static_cast<T>(*v);
+  return Read::Ok;
 }
 
 // A field the answer cannot do without: logs what is wrong with it.
-bool needWhole(std::string_view name, const json& obj, std::string_view key, int64_t& out,
-               int64_t max = std::numeric_limits<int64_t>::max()) {
+template <class T>
+bool needWhole(std::string_view name, const json& obj, std::string_view key, T& out,
+               T max = std::numeric_limits<T>::max()) {
   switch (readWhole(obj, key, out, max)) {
     case Read::Ok:
       return true;
@@ -98,7 +103,7 @@ bool needTrack(std::string_view name, const json& obj, int& trackId) {
 
 bool needSize(std::string_view name, const json& obj, std::string_view key, int& size) {
   int64_t v = 0;
-  if (!needWhole(name, obj, key, v, std::numeric_limits<int>::max())) return false;
+  if (!needWhole<int64_t>(name, obj, key, v, std::numeric_limits<int>::max())) return false;
   size = static_cast<int>(v);
   return true;
 }
@@ -112,14 +117,14 @@ std::optional<std::vector<int>> readSizeList(std::string_view name, const json& 
   }
   std::vector<int> sizes;
   for (const json& v : *it) {
-    const bool whole = (v.is_number_unsigned() && v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max())) ||
-                       (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= std::numeric_limits<int>::max());
-    if (!whole) {
-      ERROR(std::string(name) + " answer dropped: \"" + std::string(key) + "\" holds " + v.dump() +
-            ", not a size code");
+    const std::optional<uint64_t> size = wholenumber::unsignedOf(v);
+    if (!size || *size > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
+      // A number is short enough to show; anything else is named by its kind only.
+      ERROR(std::string(name) + " answer dropped: \"" + std::string(key) + "\" holds " +
+            (v.is_number() ? v.dump() : std::string(platform::jsonreader::kindOf(v))) + ", not a size code");
       return std::nullopt;
     }
-    sizes.push_back(v.get<int>());
+    sizes.push_back(static_cast<int>(*size));
   }
   return sizes;
 }
@@ -241,16 +246,18 @@ void LogicController::addGamePlayerInfo(int64_t playerId, std::optional<int64_t>
 void LogicController::initWaitChicken(int playerType, int playerPosType, double waitTime, int64_t nextChickRank,
                                       const std::vector<int>& myNextChickType) {
   const double startTime = chickBornInterval - waitTime;
-  auto fillQueue = [&](int shownSlots) {
+  // The whole list is queued; the panel has slots for the first few only, so the rest draws nothing.
+  auto fillQueue = [&](size_t shownSlots) {
     waitChickenInfo.reset();
     waitChickenInfo.setFirstChickenId(nextChickRank);
     for (size_t i = 0; i < myNextChickType.size(); ++i) {
       const int64_t number = nextChickRank + static_cast<int64_t>(i);
-      const int size = myNextChickType[i];
-      waitChickenInfo.addWaitChicken(number, ChickenInfo(PlayerType::FRIEND, number, PlayerType::FRIEND, size, 0, 0, 0));
-      const int index = static_cast<int>(i) + 1;
-      if (shownSlots == 0 || index <= shownSlots) drawer.setWaitChicken(PlayerType::FRIEND, index, size);
-      if (i == 0) drawer.setWaitChickenCount(1, size, startTime);
+      waitChickenInfo.addWaitChicken(number, ChickenInfo(PlayerType::FRIEND, number, PlayerType::FRIEND,
+                                                         myNextChickType[i], 0, 0, 0));
+    }
+    for (size_t i = 0; i < std::min(shownSlots, myNextChickType.size()); ++i) {
+      drawer.setWaitChicken(PlayerType::FRIEND, static_cast<int>(i) + 1, myNextChickType[i]);
+      if (i == 0) drawer.setWaitChickenCount(1, myNextChickType[i], startTime);
     }
   };
 
@@ -259,7 +266,7 @@ void LogicController::initWaitChicken(int playerType, int playerPosType, double 
       case PlayerPosType::PLAYER_POS_1V1:
         // A chick is born at once, whatever the wait says.
         selfWaitTime = chickBornInterval + 1;
-        fillQueue(0);
+        fillQueue(3);
         return;
       case PlayerPosType::PLAYER_POS_2V2_LEFT:
         selfWaitTime = chickBornInterval - waitTime;
@@ -584,12 +591,15 @@ void LogicController::chickenScoreRequestCB(bool is_success, const std::optional
   }
   std::optional<json> answer = decodeAnswer(name, is_success, result);
   if (!answer) return;
-  int64_t stamp = 0, scoreA = 0, scoreB = 0;
+  // The server's time is 64-bit: every digit of it counts.
+  uint64_t stamp = 0;
+  int64_t scoreA = 0, scoreB = 0;
   if (!needWhole(name, *answer, Key::MS_TIME_STAMP, stamp) || !needWhole(name, *answer, Key::PLAYER_A_SCORE, scoreA) ||
       !needWhole(name, *answer, Key::PLAYER_B_SCORE, scoreB))
     return;
   if (stamp > 0 && msLastTimeStamp > stamp) {
-    debug_log("chickenScoreRequest answer dropped: msTimeStamp=%s older than %s", stamp, msLastTimeStamp);
+    debug_log("chickenScoreRequest answer dropped: msTimeStamp=%s older than %s", std::to_string(stamp),
+              std::to_string(msLastTimeStamp));
     return;
   }
   // A stamp of 0 is never stale and sets the last one back.

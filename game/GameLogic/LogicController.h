@@ -91,7 +91,7 @@ class LogicController : public IGameCallback {
   AppInvoker app_invoker;
   WaitChickenInfo waitChickenInfo;
   std::map<int, std::unique_ptr<TrackChickenInfo>> trackChickenMap;
-  int64_t msLastTimeStamp = 0;
+  uint64_t msLastTimeStamp = 0;
   std::map<int64_t, int64_t> lastChickenIdMap;
   bool canReciveRequest = true;
   int64_t enemyScore = 100;

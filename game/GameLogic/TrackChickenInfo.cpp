@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "common/core/utility.h"
 #include "game/Bean/GameConstants.h"
+#include "game/GameLogic/WholeNumber.h"
 #include "game/GameRender/UIGlobal.h"
 
 using GameConstants::ChickType;
@@ -353,20 +355,20 @@ bool reject(size_t record, const char* field, const char* why) {
   return false;
 }
 
-// A whole number from 0 to max.
+// A whole number from 0 to max, by the rule of wholenumber::unsignedOf.
 bool readWhole(const json& rec, size_t record, const char* field, uint64_t max, int64_t& out) {
   auto it = rec.find(field);
   if (it == rec.end()) return reject(record, field, "missing");
-  uint64_t value = 0;
-  if (it->is_number_unsigned()) {
-    value = it->get<uint64_t>();
-  } else if (it->is_number_integer() && it->get<int64_t>() >= 0) {
-    value = static_cast<uint64_t>(it->get<int64_t>());
-  } else {
-    return reject(record, field, it->is_number_integer() ? "negative" : "not a whole number");
+  const std::optional<uint64_t> value = wholenumber::unsignedOf(*it);
+  if (!value) {
+    if (it->is_number() && it->get<double>() < 0) return reject(record, field, "negative");
+    // A real with no fraction beyond what a double carries exactly.
+    if (it->is_number_float() && wholenumber::isWholeReal(it->get<double>()))
+      return reject(record, field, "out of range");
+    return reject(record, field, "not a whole number");
   }
-  if (value > max) return reject(record, field, "out of range");
-  out = static_cast<int64_t>(value);
+  if (*value > max) return reject(record, field, "out of range");
+  out = static_cast<int64_t>(*value);
   return true;
 }
 

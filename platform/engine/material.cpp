@@ -22,6 +22,7 @@ MaterialSystem::MaterialSystem() {
                {"TEXTURE_BUMP", slots::TEXTURE_BUMP},         {"TEXTURE_SPECULAR", slots::TEXTURE_SPECULAR},
                {"TEXTURE_USER0", slots::TEXTURE_USER0},       {"TEXTURE_USER1", slots::TEXTURE_USER1},
                {"TEXTURE_USER2", slots::TEXTURE_USER2},       {"TEXTURE_USER3", slots::TEXTURE_USER3},
+               {"TEXTURE_GLOSSINESS", slots::TEXTURE_GLOSSINESS},
                {"MATERIAL_COLOR", slots::MATERIAL_COLOR},     {"MATERIAL_ALPHA", slots::MATERIAL_ALPHA},
                {"WORLD_MATRIX", slots::WORLD_MATRIX},         {"VIEW_PROJECTION_MATRIX", slots::VIEW_PROJECTION_MATRIX}};
   attributes_ = {{"ATTRIBUTE_POSITION", slots::ATTRIBUTE_POSITION},

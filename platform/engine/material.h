@@ -34,6 +34,7 @@ inline constexpr ParameterSlot TEXTURE_USER0 = 4;
 inline constexpr ParameterSlot TEXTURE_USER1 = 5;
 inline constexpr ParameterSlot TEXTURE_USER2 = 6;
 inline constexpr ParameterSlot TEXTURE_USER3 = 7;
+inline constexpr ParameterSlot TEXTURE_GLOSSINESS = 8;
 inline constexpr ParameterSlot MATERIAL_COLOR = 16;
 inline constexpr ParameterSlot MATERIAL_ALPHA = 17;
 inline constexpr ParameterSlot WORLD_MATRIX = 18;

@@ -29,11 +29,31 @@ class HostMaths {
   virtual std::string ctohex(int32_t a) = 0;
 };
 
+// One sound of the host app: loads a file, plays it n times (0: endlessly), answers whether it still
+// plays, stops.
+class HostSound {
+ public:
+  virtual ~HostSound() = default;
+  virtual bool load(const std::string& path) = 0;
+  virtual void play(int loop) = 0;
+  virtual bool isPlaying() = 0;
+  virtual void stop() = 0;
+};
+
+// The host's sound part: new sound objects and the current volume level.
+class HostAudio {
+ public:
+  virtual ~HostAudio() = default;
+  virtual std::shared_ptr<HostSound> newSound() = 0;
+  virtual double volumeLevel(int which) = 0;
+};
+
 // The Android host app's native bridge module, an engine slot (currentEngine().get<NativeBridge>()).
 // Empty means the module is not there.
 struct NativeBridge {
   std::shared_ptr<HostLogic> logic;
   std::shared_ptr<HostMaths> maths;
+  std::shared_ptr<HostAudio> audio;
   bool installed() const { return logic != nullptr; }
 };
 

@@ -16,7 +16,9 @@ namespace testsupport {
 
 class FolderWorld : public World {
  public:
-  explicit FolderWorld(std::filesystem::path comm = {}) {
+  explicit FolderWorld(std::filesystem::path comm = {},
+                       platform::PlatformSwitches switches = platform::PlatformSwitches::desktop())
+      : World(switches) {
     static std::atomic<int> counter{0};
     base_ = std::filesystem::temp_directory_path() /
             ("qm_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +

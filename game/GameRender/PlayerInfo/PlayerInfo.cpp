@@ -231,7 +231,7 @@ void PlayerInfo::reset() {
   setPlayerBloodVolume(0);
   for (auto* name : {&palyerNameLayer, &palyerNameLayer2V2_LEFT, &palyerNameLayer2V2_RIGHT}) dropName(*name);
   for (auto& [seat, avatar] : playerAvatar) avatar.SetShow(false);
-  for (int slot = 1; slot <= 3; ++slot) getWaitChickenList(slot).SetShow(false);
+  for (int slot = 1; slot <= kWaitSlots; ++slot) getWaitChickenList(slot).SetShow(false);
   bloodWarn->SetShow(false);
   path_1v1.reset();
   path_2v2_left.reset();
@@ -458,6 +458,7 @@ BaseSpineNode& PlayerInfo::getWaitChickenList(int index) {
 }
 
 void PlayerInfo::setWaitChicken(int index, int chickenSize) {
+  if (index < 1 || index > kWaitSlots) return;
   BaseSpineNode& icon = getWaitChickenList(index);
   icon.SetShow(true);
   icon.startAnimation(getNormalAniName(chickenSize), false, 0);
@@ -465,6 +466,7 @@ void PlayerInfo::setWaitChicken(int index, int chickenSize) {
 }
 
 void PlayerInfo::setWaitChickenCount(int index, int chickenSize, double startTime) {
+  if (index < 1 || index > kWaitSlots) return;
   BaseSpineNode& icon = getWaitChickenList(index);
   icon.SetShow(true);
   const std::string name = getCountDownAniName(chickenSize);

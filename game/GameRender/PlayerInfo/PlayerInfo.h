@@ -85,9 +85,12 @@ class PlayerInfo : public SpineListener {
   // The slot's icon, made if absent, placed for the current arrangement.
   BaseSpineNode& getWaitChickenList(int index);
   void initWaitChicken(int index);
-  // The still picture of a chick of that size in the slot.
+  // The panel's waiting slots are 1 to kWaitSlots.
+  static constexpr int kWaitSlots = 3;
+  // The still picture of a chick of that size in the slot; a slot outside the panel's makes nothing.
   void setWaitChicken(int index, int chickenSize);
-  // The countdown of a chick of that size in the slot, `startTime` of the period already gone.
+  // The countdown of a chick of that size in the slot, `startTime` of the period already gone; a slot
+  // outside the panel's makes nothing.
   void setWaitChickenCount(int index, int chickenSize, double startTime);
   // Placement and refusal flashes on the background layer: Track<n>_born / Track<n>_couldnot, with
   // "_2v2" behind in the 2V2 arrangement.

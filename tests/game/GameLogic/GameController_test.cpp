@@ -53,10 +53,12 @@ class GameControllerTest : public ::testing::Test {
     for (const auto& op : render->named(name)) lines.push_back(op.jsonLine());
     return lines;
   }
-  std::vector<std::string> errors() {
+  std::vector<std::string> errors() { return logged(platform::LogLevel::Error); }
+  std::vector<std::string> warnings() { return logged(platform::LogLevel::Warning); }
+  std::vector<std::string> logged(platform::LogLevel level) {
     std::vector<std::string> out;
     for (const auto& line : world.log().lines())
-      if (line.level == platform::LogLevel::Error) out.push_back(line.text.substr(kStampLength));
+      if (line.level == level) out.push_back(line.text.substr(kStampLength));
     return out;
   }
   std::vector<json> tasksWith(int reqUri) const {
@@ -166,8 +168,9 @@ TEST_F(GameControllerTest, PassesOverElementsThatAreNoOperationAndHandlesTheOthe
 }
 
 TEST_F(GameControllerTest, AnOperationCodeNestedDeeplyIsPassedOverWithoutWritingItOut) {
-  // Deeper than a writer that recurses could take on the script thread's stack.
-  const std::size_t depth = 200000;
+  // As deep as the reader takes: the code is named by its kind, never written out. (Deeper, the
+  // whole text does not decode: TextThatIsNotJsonIsLoggedAndDropped.)
+  const std::size_t depth = 250;
   const std::string list = std::string(depth, '[') + std::string(depth, ']');
   const std::string object = "{\"a\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
   loop.data("[{\"operation\":" + list + "},{\"operation\":" + object + "},{\"operation\":4}]");
@@ -284,13 +287,19 @@ TEST_F(GameControllerTest, KeepsThe64BitRoomIdExactAndTakesWholeReals) {
 TEST_F(GameControllerTest, TextThatIsNotJsonIsLoggedAndDropped) {
   onData(json::array({start1v1()}));
   forget();
-  loop.data("[{\"operation\":2,");
-  EXPECT_TRUE(world.log().contains("OnData json can't decode "));
-  EXPECT_FALSE(world.log().contains("onData jsonStr="));
-  EXPECT_TRUE(logic().canReciveRequest);
-  EXPECT_TRUE(render->operations.empty());
-  EXPECT_TRUE(host->tasks.empty());
-  EXPECT_TRUE(errors().empty());
+  // A syntax error, and an end whose stats nest 100,000 levels deep: neither decodes.
+  for (const std::string& text : {std::string("[{\"operation\":2,"),
+                                  "[{\"operation\":2,\"extInfo\":{\"gameStats\":" + std::string(100000, '[') +
+                                      std::string(100000, ']') + "}}]"}) {
+    world.log().clear();
+    loop.data(text);
+    EXPECT_TRUE(world.log().contains("OnData json can't decode "));
+    EXPECT_FALSE(world.log().contains("onData jsonStr="));
+    EXPECT_TRUE(logic().canReciveRequest);
+    EXPECT_TRUE(render->operations.empty());
+    EXPECT_TRUE(host->tasks.empty());
+    EXPECT_TRUE(errors().empty());
+  }
 }
 
 TEST_F(GameControllerTest, TheDesktopHostsSampleTextChangesNothing) {
@@ -340,12 +349,6 @@ TEST_F(GameControllerTest, RejectsABadOperationWholeAndHandlesTheRest) {
        "onData rejected operation 1 (gameStart): extInfo.chickBornInterval is not a time of 0 or more seconds"},
       {"uid a real", [](json& l) { l[0]["extInfo"]["selfUid"] = 10.5; },
        "onData rejected operation 1 (gameStart): extInfo.selfUid is not a whole number"},
-      {"app id as bool", [](json& l) { l[0]["extInfo"]["appId"] = true; },
-       "onData rejected operation 1 (gameStart): extInfo.appId is not a whole number"},
-      {"flock band as text", [](json& l) { l[0]["extInfo"]["flockSpeed"]["60"] = "fast"; },
-       "onData rejected operation 1 (gameStart): extInfo.flockSpeed.60 is not a number"},
-      {"flock speed a number", [](json& l) { l[0]["extInfo"]["flockSpeed"] = 1600; },
-       "onData rejected operation 1 (gameStart): extInfo.flockSpeed is not an object"},
       {"no players", [](json& l) { l[0]["extInfo"].erase("gameInfos"); },
        "onData rejected operation 1 (gameStart): extInfo.gameInfos is missing"},
       {"second player without side", [](json& l) { l[0]["extInfo"]["gameInfos"][1].erase("playerType"); },
@@ -354,6 +357,10 @@ TEST_F(GameControllerTest, RejectsABadOperationWholeAndHandlesTheRest) {
        "onData rejected operation 1 (gameStart): extInfo.gameInfos[1] is not an object"},
       {"own queue without wait time", [](json& l) { l[0]["extInfo"]["gameInfos"][0].erase("waitTime"); },
        "onData rejected operation 1 (gameStart): extInfo.gameInfos[0].waitTime is missing"},
+      {"own queue with its wait time as text", [](json& l) { l[0]["extInfo"]["gameInfos"][0]["waitTime"] = "2"; },
+       "onData rejected operation 1 (gameStart): extInfo.gameInfos[0].waitTime is not a number"},
+      {"required code a fraction", [](json& l) { l[0]["extInfo"]["gameInfos"][1]["playerType"] = 1.5; },
+       "onData rejected operation 1 (gameStart): extInfo.gameInfos[1].playerType is not a whole number"},
       {"size code as text", [](json& l) { l[0]["extInfo"]["gameInfos"][0]["myNextChickType"][2] = "L"; },
        "onData rejected operation 1 (gameStart): extInfo.gameInfos[0].myNextChickType[2] is not a size code"},
       {"seat out of range", [](json& l) { l[0]["extInfo"]["gameInfos"][0]["playerPosType"] = 1e12; },
@@ -383,8 +390,6 @@ TEST_F(GameControllerTest, RejectsABadOperationWholeAndHandlesTheRest) {
 
 TEST_F(GameControllerTest, RejectsBadEndUsersAndTutorialOperations) {
   const std::vector<std::pair<json, std::string>> cases = {
-      {{{"operation", 2}, {"extInfo", {{"gameStats", 1}, {"win", "yes"}}}},
-       "onData rejected operation 2 (gameEnd): extInfo.win is not true or false"},
       {{{"operation", 2}, {"extInfo", 0}}, "onData rejected operation 2 (gameEnd): extInfo is not an object"},
       {{{"operation", 3}}, "onData rejected operation 3 (refreshUserInfo): extInfo is missing"},
       {{{"operation", 3}, {"extInfo", {{"playerInfos", {{"nickName", "Ana"}}}}}},
@@ -394,9 +399,6 @@ TEST_F(GameControllerTest, RejectsBadEndUsersAndTutorialOperations) {
          {{"playerInfos",
            json::array({{{"playerType", 2}, {"nickName", "Ana"}}, {{"playerType", 1}, {"nickName", 5}}})}}}},
        "onData rejected operation 3 (refreshUserInfo): extInfo.playerInfos[1].nickName is not a text"},
-      {{{"operation", 3},
-        {"extInfo", {{"playerInfos", json::array({{{"playerType", 2}, {"nickName", "A"}, {"avatar", 3}}})}}}},
-       "onData rejected operation 3 (refreshUserInfo): extInfo.playerInfos[0].avatar is not a text"},
       {{{"operation", 5}, {"extInfo", "en"}}, "onData rejected operation 5 (gameGuide): extInfo is not an object"},
   };
   for (const auto& [element, error] : cases) {
@@ -409,6 +411,122 @@ TEST_F(GameControllerTest, RejectsBadEndUsersAndTutorialOperations) {
     EXPECT_EQ(logic().curGuidePartNum, 0);
     EXPECT_TRUE(render->operations.empty());
     EXPECT_EQ(tasksWith(IProtoHelper::PCS_PullQuillmarGameStatusReq).size(), 1u);
+  }
+}
+
+TEST_F(GameControllerTest, AWinWrittenAsOneEndsTheMatchAsAWin) {
+  struct Case {
+    std::string win;  // as the host writes it
+    int loser;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<Case> cases = {
+      {"1", 1, {}},
+      {"1.0", 1, {}},
+      {"true", 1, {}},
+      {"0", 2, {}},
+      {"false", 2, {}},
+      {"2", 2, {"onData operation 2 (gameEnd): extInfo.win is not true, false, 1 or 0, taken as absent"}},
+      {"\"yes\"", 2, {"onData operation 2 (gameEnd): extInfo.win is not true, false, 1 or 0, taken as absent"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.win);
+    onData(json::array({start1v1()}));
+    logic().refreshTrackChickenInfo(1, json::array({testsupport::chick(1, 1, 4, 1, 1, 2)}), 2, 0);
+    const int64_t pushId = logic().protoHelper.opponentOperationNotifyOpid;
+    forget();
+    loop.data(R"([{"operation":2,"extInfo":{"gameStats":1,"win":)" + c.win + "}}]");
+
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(warnings(), c.warnings);
+    EXPECT_FALSE(logic().canReciveRequest);
+    // The push is unregistered, the loser's bar drops and the chicks stop where they stand.
+    ASSERT_EQ(host->tasks.size(), 2u);
+    EXPECT_EQ(host->tasks[0].opid, pushId);
+    EXPECT_EQ(json::parse(host->tasks[0].json).value("opType", 0), 4);
+    EXPECT_EQ(json::parse(host->tasks[1].json).value("opType", 0), 103);
+    EXPECT_EQ(view("setPlayerBloodVolume"),
+              std::vector<std::string>{R"({"view":"setPlayerBloodVolume","args":[)" + std::to_string(c.loser) +
+                                       ",0]}"});
+    EXPECT_EQ(view("setChickenSpeed"), std::vector<std::string>{R"({"view":"setChickenSpeed","args":[1,0.0]})"});
+    loop.step(0.5);
+    EXPECT_DOUBLE_EQ(logic().trackChickenMap.at(1)->getExistChicken(1)->getHeadPos(), 2);
+  }
+}
+
+TEST_F(GameControllerTest, AFlockSpeedBandWrittenAsTextKeepsItsDefault) {
+  json start = start1v1();
+  start["extInfo"]["flockSpeed"]["60"] = "800";
+  onData(json::array({start}));
+  ASSERT_TRUE(logic().flockSpeed.has_value());
+  EXPECT_EQ(*logic().flockSpeed, (json{{"10", 1600.0}, {"30", 1200.0}, {"80", 400.0}}));
+  EXPECT_EQ(render->count("setGameVsType"), 1u);
+
+  // Each track made later takes the others and keeps the band's default, without a word more.
+  logic().refreshTrackChickenInfo(1, json::array({testsupport::chick(1, 1, 4, 1, 1, 2)}), 2, 0);
+  logic().refreshTrackChickenInfo(2, json::array({testsupport::chick(1, 2, 4, 1, 1, 2)}), 2, 0);
+  const TrackChickenInfo& track = *logic().trackChickenMap.at(2);
+  EXPECT_DOUBLE_EQ(track.flock30Speed, 1.2);
+  EXPECT_DOUBLE_EQ(track.flock60Speed, 1.8);
+  EXPECT_DOUBLE_EQ(track.flock80Speed, 0.4);
+  EXPECT_EQ(warnings(), std::vector<std::string>{"onData operation 1 (gameStart): extInfo.flockSpeed.60 is not a "
+                                                 "number, taken as absent"});
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(GameControllerTest, AnOptionalFieldOfTheWrongKindIsTakenAsAbsentWithOneWarning) {
+  struct Case {
+    std::function<void(json&)> spoil;  // applied to a list of [start, users]
+    std::string warning;
+    std::function<void()> check;
+  };
+  const std::string start = "onData operation 1 (gameStart): extInfo.";
+  const std::string user = "onData operation 3 (refreshUserInfo): extInfo.playerInfos[0].";
+  const std::vector<Case> cases = {
+      {[](json& l) { l[0]["extInfo"]["appId"] = true; }, start + "appId is not a whole number, taken as absent",
+       [&] { EXPECT_EQ(logic().gameConfigInfo.getAppId(), std::nullopt); }},
+      {[](json& l) { l[0]["extInfo"]["gameType"] = "1"; }, start + "gameType is not a whole number, taken as absent",
+       [&] { EXPECT_EQ(view("setGameVsType"), std::vector<std::string>{R"({"view":"setGameVsType","args":[null]})"}); }},
+      {[](json& l) { l[0]["extInfo"]["flockSpeed"] = 1600; }, start + "flockSpeed is not an object, taken as absent",
+       [&] { EXPECT_FALSE(logic().flockSpeed.has_value()); }},
+      {[](json& l) { l[0]["extInfo"]["gameInfos"][1]["playerUid"] = "2002"; },
+       start + "gameInfos[1].playerUid is not a whole number, taken as absent",
+       [&] { EXPECT_EQ(logic().gameConfigInfo.getPlayerInfoMap().at(2).playerUid, std::nullopt); }},
+      {[](json& l) { l[0]["extInfo"]["gameInfos"][1]["waitTime"] = "0"; },
+       start + "gameInfos[1].waitTime is not a number, taken as absent",
+       [&] { EXPECT_EQ(view("setWaitChicken").size(), 4u); }},
+      {[](json& l) { l[0]["extInfo"]["gameInfos"][1]["myNextChickType"] = "3"; },
+       start + "gameInfos[1].myNextChickType is not a list, taken as absent",
+       [&] { EXPECT_EQ(view("setWaitChicken").size(), 3u); }},
+      {[](json& l) { l[1]["extInfo"]["playerInfos"][0]["avatar"] = 3; }, user + "avatar is not a text, taken as absent",
+       [&] {
+         EXPECT_EQ(view("setPlayerAvatar")[0],
+                   R"({"view":"setPlayerAvatar","args":[2,1,1,"docs:avatar/default.png",null]})");
+       }},
+      {[](json& l) { l[1]["extInfo"]["playerInfos"][0]["imageType"] = true; },
+       user + "imageType is not a whole number, taken as absent",
+       [&] {
+         EXPECT_EQ(view("setPlayerAvatar")[0],
+                   R"({"view":"setPlayerAvatar","args":[2,1,null,"docs:avatar/default.png","https://example.invalid/a.png"]})");
+       }},
+      {[](json& l) { l[1]["extInfo"]["playerInfos"][0]["sex"] = 1e12; }, user + "sex is out of range, taken as absent",
+       [&] { EXPECT_EQ(view("setGender")[0], R"({"view":"setGender","args":[2,1,null]})"); }},
+      {[](json& l) { l[1]["extInfo"]["playerInfos"][0]["playerPosType"] = "1"; },
+       user + "playerPosType is not a whole number, taken as absent",
+       [&] { EXPECT_EQ(view("setGender")[0], R"({"view":"setGender","args":[2,null,2]})"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.warning);
+    forget();
+    json list = json::array({start1v1(), users()});
+    c.spoil(list);
+    onData(list);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(warnings(), std::vector<std::string>{c.warning});
+    // Both operations ran.
+    EXPECT_EQ(render->count("setGameVsType"), 1u);
+    EXPECT_EQ(render->count("setPlayerNickName"), 2u);
+    c.check();
   }
 }
 

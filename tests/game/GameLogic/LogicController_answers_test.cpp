@@ -36,12 +36,12 @@ TEST_F(AnswersTest, StaleScoreStampsAreDropped) {
   score(7, 90, 100);
   score(5, 50, 100);  // older: dropped
   EXPECT_EQ(logic.selfScore, 90);
-  EXPECT_EQ(logic.msLastTimeStamp, 7);
+  EXPECT_EQ(logic.msLastTimeStamp, 7u);
   score(7, 80, 100);  // the same stamp is taken
   EXPECT_EQ(logic.selfScore, 80);
   score(0, 70, 100);  // 0 is never stale and sets the last stamp back
   EXPECT_EQ(logic.selfScore, 70);
-  EXPECT_EQ(logic.msLastTimeStamp, 0);
+  EXPECT_EQ(logic.msLastTimeStamp, 0u);
   score(3, 60, 100);
   EXPECT_EQ(logic.selfScore, 60);
 }
@@ -90,7 +90,7 @@ TEST_F(AnswersTest, BadScoreAnswersChangeNothing) {
   logic.chickenScoreRequest();
   answerText(scoreRequests().back().at("opid"), "");
   EXPECT_TRUE(view().empty());
-  EXPECT_EQ(logic.msLastTimeStamp, 5);
+  EXPECT_EQ(logic.msLastTimeStamp, 5u);
   EXPECT_EQ(logic.selfScore, 90);
   EXPECT_EQ(world.log().find("chickenScoreRequest answer dropped").size(), 4u);
 }
@@ -226,6 +226,29 @@ TEST_F(AnswersTest, StatusAnswerThatDoesNotFitIsDroppedWhole) {
   EXPECT_EQ(logic.waitChickenInfo.getFirstChickenId(), 1);
   EXPECT_TRUE(logic.trackChickenMap.empty());
   EXPECT_EQ(world.log().find("quillmarGameStatusRequest answer dropped").size(), 2u);
+}
+
+TEST_F(AnswersTest, StatusAnswerWithANestedQueueIsDroppedWithAShortLine) {
+  start1v1();
+  // A queue list of 15,000 nested arrays (refused by the reader) and of 200 (read, then refused by
+  // its field): either way one short ERROR line, never the value written out.
+  for (const std::size_t depth : {15000u, 200u}) {
+    forget();
+    world.log().clear();
+    logic.quillmarGameStatusRequest();
+    answerText(statusRequests().back().at("opid"),
+               R"({"playerInfos":[{"playerId":1,"nextChickRank":6,"score":100,"myNextChickType":[)" +
+                   std::string(depth, '[') + std::string(depth, ']') + "]}]}");
+    EXPECT_TRUE(view().empty()) << depth;
+    EXPECT_EQ(logic.waitChickenInfo.getFirstChickenId(), 1) << depth;
+    const auto lines = world.log().find("quillmarGameStatusRequest answer dropped");
+    ASSERT_EQ(lines.size(), 1u) << depth;
+    EXPECT_EQ(lines[0].level, platform::LogLevel::Error);
+    EXPECT_LT(lines[0].text.size(), 160u) << lines[0].text;
+    EXPECT_NE(lines[0].text.find(depth > 256 ? "nested deeper than 256 levels" : "\"myNextChickType\" holds an array"),
+              std::string::npos)
+        << lines[0].text;
+  }
 }
 
 TEST_F(AnswersTest, StatusAnswerWithANextNumberBeyondItsWireTypeIsDropped) {

@@ -25,7 +25,7 @@ TEST_F(PlaceTest, NewControllerHasItsInitialFieldsAndIsTheScreensCallback) {
   EXPECT_EQ(logic.selfWaitTime, 5);
   EXPECT_EQ(logic.placeChickenRequestWaitTime, 4);
   EXPECT_EQ(logic.curGuidePartNum, 0);
-  EXPECT_EQ(logic.msLastTimeStamp, 0);
+  EXPECT_EQ(logic.msLastTimeStamp, 0u);
   EXPECT_TRUE(logic.trackChickenMap.empty());
   EXPECT_FALSE(logic.flockSpeed.has_value());
 }
@@ -43,7 +43,7 @@ TEST_F(PlaceTest, MatchStartClearsTheLastMatchAndDrawsInOrder) {
   logic.initGameConfigInfo(7, 100, 1, 88, 2, json{{"10", 900}}, 6);
 
   EXPECT_TRUE(logic.trackChickenMap.empty());
-  EXPECT_EQ(logic.msLastTimeStamp, 0);
+  EXPECT_EQ(logic.msLastTimeStamp, 0u);
   EXPECT_TRUE(logic.lastChickenIdMap.empty());
   EXPECT_TRUE(logic.canReciveRequest);
   EXPECT_EQ(logic.selfScore, 100);
@@ -92,8 +92,7 @@ TEST_F(PlaceTest, ComingChicksBySideAndSeat) {
   const std::vector<QueueCase> cases = {
       {FRIEND, POS_1V1,
        {R"({"view":"setWaitChicken","args":[2,1,4]})", R"({"view":"setWaitChickenCount","args":[1,4,2.5]})",
-        R"({"view":"setWaitChicken","args":[2,2,3]})", R"({"view":"setWaitChicken","args":[2,3,2]})",
-        R"({"view":"setWaitChicken","args":[2,4,1]})"},
+        R"({"view":"setWaitChicken","args":[2,2,3]})", R"({"view":"setWaitChicken","args":[2,3,2]})"},
        7, 5, 4},
       {FRIEND, POS_LEFT,
        {R"({"view":"setWaitChicken","args":[2,1,4]})", R"({"view":"setWaitChickenCount","args":[1,4,2.5]})",

@@ -194,6 +194,11 @@ TEST(TrackReconciliation, BadListsAreRejectedWholeAndTheTrackStays) {
     cases.push_back({field, json::array({own(5, S, 1, 1), recordWith(field, 1.5)}), field});
   cases.push_back({"direction", json::array({recordWith("direction", 256)}), "direction"});
   cases.push_back({"owner", json::array({recordWith("owner", 4294967296ull)}), "owner"});
+  // Reals: a fraction, a whole one past the field's range and one past what a real carries exactly.
+  cases.push_back({"placeRank", json::array({recordWith("placeRank", 2.5)}), "field=placeRank: not a whole number"});
+  cases.push_back({"owner", json::array({recordWith("owner", 4294967296.0)}), "field=owner: out of range"});
+  cases.push_back({"isFlock", json::array({recordWith("isFlock", 1e300)}), "field=isFlock: out of range"});
+  cases.push_back({"direction", json::array({recordWith("direction", -1.0)}), "field=direction: negative"});
 
   for (const BadCase& c : cases) {
     TrackFixture f;
@@ -209,6 +214,15 @@ TEST(TrackReconciliation, BadListsAreRejectedWholeAndTheTrackStays) {
     EXPECT_NE(lines[0].text.find("refreshTrackChickenInfo rejected chickStats"), std::string::npos);
     EXPECT_NE(lines[0].text.find(c.error), std::string::npos) << c.name << ": " << lines[0].text;
   }
+}
+
+TEST(TrackReconciliation, WholeFieldsWrittenAsRealsAreTaken) {
+  TrackFixture f;
+  json record = opp(3, S, 1, 12);
+  for (const char* field : {"owner", "placeRank", "chickenType", "direction", "speed", "headPos", "isFlock"})
+    record[field] = record[field].get<double>();
+  ASSERT_TRUE(f.track.refreshTrackChickenInfo(json::array({record}), 0, 0));
+  EXPECT_EQ(chickText(f.chick(1003)), "1003(1,4,0,1,12)");
 }
 
 TEST(TrackReconciliation, ListLookupsMatchByChickId) {

@@ -523,6 +523,25 @@ TEST(PlayerPanel, NoWaitingPeriodShowsTheCountdownAtItsEndWithOneWarning) {
   EXPECT_TRUE(w.warnings().empty());
 }
 
+TEST(PlayerPanel, SlotsOutsideOneToThreeMakeNothing) {
+  PanelWorld w;
+  PlayerInfo p(FRIEND);
+  p.setGameType(GameType::GAME_1V1);
+  p.setWaitChickenCount(1, ChickSize::CHICK_SIZE_M, 0);
+  p.setWaitChicken(3, ChickSize::CHICK_SIZE_S);
+  const std::size_t nodes = w.scene().nodeCount();
+  const std::size_t drawn = w.drawn().size();
+  for (int slot : {0, -1, 4, 20000}) {
+    p.setWaitChicken(slot, ChickSize::CHICK_SIZE_L);
+    p.setWaitChickenCount(slot, ChickSize::CHICK_SIZE_L, 1);
+  }
+  EXPECT_EQ(p.waitChicken.size(), 2u);
+  EXPECT_EQ(p.showCountDownObj->size(), 1u);
+  EXPECT_EQ(w.scene().nodeCount(), nodes);
+  EXPECT_EQ(w.drawn().size(), drawn);
+  EXPECT_EQ(PanelWorld::shown(*p.waitChicken.at(3)), "Chicken_S_normal");
+}
+
 // ---- flashes ------------------------------------------------------------------------------------
 
 TEST(PlayerPanel, FlashesOnEveryTrackPlayOnceThenTheArtRests) {
