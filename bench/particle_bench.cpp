@@ -1,8 +1,8 @@
 // One frame of 16 CPU particle emitters of about 2,000 live particles each, updated one after
 // another on the script thread, and through the particle update service on 1, 2 and 4 worker
 // threads (schedule, dispatch, wait for the reports). The service's own cost is the same frame with
-// 16 emitters whose update does nothing (GPU emitters): dispatch, pause, the agents' wake-up and
-// the reports.
+// emitters whose update does nothing (GPU emitters): dispatch, pause, the agents' wake-up and the
+// reports, without and with the scheduling of 16 emitters.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -124,12 +124,17 @@ BENCHMARK(BM_ParticleFrameService)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMic
 void BM_ParticleServiceOwnCost(benchmark::State& bench) {
   ServiceSetup s(static_cast<int>(bench.range(0)));
   std::vector<std::unique_ptr<AsyncParticleNode>> nodes;
-  for (int i = 0; i < kEmitters; ++i) {
+  for (int i = 0; i < bench.range(1); ++i) {
     nodes.push_back(std::make_unique<AsyncParticleNode>());
     nodes.back()->CreateEmitter("GPU");
   }
   for (auto _ : bench) s.frame(nodes);
 }
-BENCHMARK(BM_ParticleServiceOwnCost)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// (workers, emitters): 0 emitters is the dispatch, the pause and the reports alone; 16 adds the
+// scheduling of a frame's emitters.
+BENCHMARK(BM_ParticleServiceOwnCost)
+    ->ArgsProduct({{1, 2, 4}, {0, kEmitters}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
