@@ -1,0 +1,321 @@
+#include "common/solvane/core.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "common/core/utility.h"
+#include "common/solvane/slv.h"
+
+namespace slv {
+
+std::string Id::toText() const { return isText() ? text() : std::to_string(number()); }
+
+// ---- Blackboard ----
+
+const Blackboard::Memory* Blackboard::memoryFor(const Id* tree, const Id* node) const {
+  if (!tree) return &baseMemory_;
+  auto t = treeMemory_.find(*tree);
+  if (t == treeMemory_.end()) return nullptr;
+  if (!node) return &t->second.values;
+  auto n = t->second.nodeMemory.find(*node);
+  return n == t->second.nodeMemory.end() ? nullptr : &n->second;
+}
+
+Blackboard::Memory& Blackboard::memory(const Id* tree, const Id* node) {
+  if (!tree) return baseMemory_;
+  TreeRecord& record = treeMemory_[*tree];
+  if (!node) return record.values;
+  return record.nodeMemory[*node];
+}
+
+const std::any* Blackboard::findIn(const Memory* memory, std::string_view key) {
+  if (!memory) return nullptr;
+  auto it = memory->find(key);
+  return it == memory->end() ? nullptr : &it->second;
+}
+
+void Blackboard::store(Memory& memory, std::string_view key, std::any value) {
+  auto it = memory.find(key);
+  if (!value.has_value()) {
+    if (it != memory.end()) memory.erase(it);
+    return;
+  }
+  if (it != memory.end())
+    it->second = std::move(value);
+  else
+    memory.emplace(std::string(key), std::move(value));
+}
+
+KeyBinding::KeyBinding(Blackboard& blackboard, std::string key, std::any value)
+    : blackboard_(blackboard), key_(std::move(key)), saved_(blackboard.get(key_)) {
+  blackboard_.set(key_, std::move(value));
+}
+
+KeyBinding::~KeyBinding() { blackboard_.set(key_, std::move(saved_)); }
+
+// ---- nodes ----
+
+BaseNode::BaseNode() : id(createUUID()), title(name) {}
+
+void BaseNode::_enter(Tick& tick) {
+  tick._enterNode(*this);
+  enter(tick);
+}
+
+void BaseNode::_open(Tick& tick) {
+  tick._openNode(*this);
+  isOpen = true;
+  open(tick);
+}
+
+Status BaseNode::_tick(Tick& tick) {
+  tick._tickNode(*this);
+  return this->tick(tick);
+}
+
+void BaseNode::_close(Tick& tick) {
+  tick._closeNode(*this);
+  isOpen = false;
+  close(tick);
+}
+
+void BaseNode::_exit(Tick& tick) {
+  tick._exitNode(*this);
+  exit(tick);
+}
+
+Blackboard::Memory& BaseNode::stateMemory(Tick& tick) const { return tick.nodestage->memoryOf(tick.tree->id, id); }
+
+Blackboard::Memory& BaseNode::blackboardMemory(Tick& tick) const {
+  return tick.blackboard->memoryOf(tick.tree->id, id);
+}
+
+double BaseNode::numberAt(const Blackboard::Memory& memory, std::string_view key) {
+  auto it = memory.find(key);
+  if (it == memory.end()) return 0.0;
+  const double* v = std::any_cast<double>(&it->second);
+  return v ? *v : 0.0;
+}
+
+void BaseNode::setNumber(Blackboard::Memory& memory, std::string_view key, double value) {
+  auto it = memory.find(key);
+  if (it != memory.end())
+    it->second = value;
+  else
+    memory.emplace(std::string(key), value);
+}
+
+Action::Action() : category(ACTION) {}
+
+Condition::Condition() = default;
+
+Composite::Composite() = default;
+
+void Composite::init(Tick& tick) {
+  for (BaseNode* c : children) c->init(tick);
+}
+
+Decorator::Decorator() = default;
+
+void Decorator::init(Tick& tick) {
+  if (child) child->init(tick);
+}
+
+std::optional<double> numberProperty(const nlohmann::json& properties, std::string_view key) {
+  if (!properties.is_object()) return std::nullopt;
+  auto it = properties.find(key);
+  if (it == properties.end()) return std::nullopt;
+  if (it->is_number()) return it->get<double>();
+  if (!it->is_string()) return std::nullopt;
+  const std::string& s = it->get_ref<const std::string&>();
+  double v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+// ---- tree ----
+
+BehaviorTree::BehaviorTree() : id(createUUID()) {}
+
+namespace {
+
+const char kNoBlackboard[] = "The blackboard parameter is obligatory and must be an instance of slv.Blackboard";
+
+// The links of every node, walked without recursion: a node that is its own ancestor, or a chain
+// longer than the limit, raises an error naming the key.
+void checkLinks(const std::map<std::string, std::unique_ptr<BaseNode>, std::less<>>& nodes, std::size_t maxDepth) {
+  std::unordered_map<const BaseNode*, const std::string*> keyOf;
+  for (const auto& [key, node] : nodes) keyOf.emplace(node.get(), &key);
+  auto linksOf = [](const BaseNode* n, std::vector<const BaseNode*>& out) {
+    out.clear();
+    if (auto* d = dynamic_cast<const Decorator*>(n)) {
+      if (d->child) out.push_back(d->child);
+    } else if (auto* c = dynamic_cast<const Composite*>(n)) {
+      out.assign(c->children.begin(), c->children.end());
+    }
+  };
+  enum class Mark { Open, Done };
+  std::unordered_map<const BaseNode*, Mark> mark;
+  std::unordered_map<const BaseNode*, std::size_t> height;  // nodes on the longest chain from here down
+  struct Frame {
+    const BaseNode* node;
+    std::vector<const BaseNode*> links;
+    std::size_t next = 0;
+  };
+  std::vector<Frame> stack;
+  for (const auto& [key, start] : nodes) {
+    if (mark.count(start.get())) continue;
+    stack.push_back({start.get(), {}});
+    linksOf(start.get(), stack.back().links);
+    mark[start.get()] = Mark::Open;
+    while (!stack.empty()) {
+      Frame& f = stack.back();
+      if (f.next < f.links.size()) {
+        const BaseNode* c = f.links[f.next++];
+        auto m = mark.find(c);
+        if (m == mark.end()) {
+          mark[c] = Mark::Open;
+          stack.push_back({c, {}});
+          linksOf(c, stack.back().links);
+        } else if (m->second == Mark::Open) {
+          throw std::runtime_error("Error : BehaviorTree.load : Cyclic link at node : " + *keyOf.at(c) + ".");
+        }
+        continue;
+      }
+      std::size_t h = 1;
+      for (const BaseNode* c : f.links) h = std::max(h, height[c] + 1);
+      if (h > maxDepth)
+        throw std::runtime_error("Error : BehaviorTree.load : Links deeper than " + std::to_string(maxDepth) +
+                                 " levels at node : " + *keyOf.at(f.node) + ".");
+      height[f.node] = h;
+      mark[f.node] = Mark::Done;
+      stack.pop_back();
+    }
+  }
+}
+
+}  // namespace
+
+void BehaviorTree::load(const nlohmann::json& input, const NodeRegistry* names, const std::any& target) {
+  nlohmann::json decoded;
+  const nlohmann::json* data = &input;
+  if (input.is_string()) {
+    decoded = decodeJson(input.get_ref<const std::string&>());
+    data = &decoded;
+  }
+  const bool isObject = data->is_object();
+  if (isObject) {
+    auto t = data->find("title");
+    if (t != data->end() && t->is_string()) title = t->get<std::string>();
+    auto d = data->find("description");
+    if (d != data->end() && d->is_string()) description = d->get<std::string>();
+    auto p = data->find("properties");
+    if (p != data->end() && p->is_object()) properties = *p;
+  }
+  const auto specs = isObject ? data->find("nodes") : data->end();
+  if (!isObject || specs == data->end() || !specs->is_object())
+    throw std::runtime_error("input file is not a valid tree");
+
+  const nlohmann::json noProperties = nlohmann::json::object();
+  std::map<std::string, std::unique_ptr<BaseNode>, std::less<>> made;
+  for (const auto& [key, spec] : specs->items()) {
+    auto n = spec.is_object() ? spec.find("name") : spec.end();
+    const nlohmann::json* nameValue = n != spec.end() ? &*n : nullptr;
+    const std::string name = !nameValue ? std::string("nil")
+                             : nameValue->is_string() ? nameValue->get<std::string>()
+                                                      : nameValue->dump();
+    const NodeFactory* make = names && nameValue && nameValue->is_string() ? names->find(name) : nullptr;
+    if (!make && nameValue && nameValue->is_string()) make = classes().find(name);
+    if (!make) throw std::runtime_error("Error : BehaviorTree.load : Invalid node name : " + name + ".");
+
+    auto p = spec.find("properties");
+    const bool hasProperties = p != spec.end() && p->is_object();
+    std::unique_ptr<BaseNode> node = (*make)(hasProperties ? *p : noProperties, target);
+    auto i = spec.find("id");
+    if (i != spec.end() && i->is_string()) node->id = Id(i->get<std::string>());
+    auto t = spec.find("title");
+    if (t != spec.end() && t->is_string()) node->title = t->get<std::string>();
+    auto d = spec.find("description");
+    if (d != spec.end() && d->is_string()) node->description = d->get<std::string>();
+    if (hasProperties) node->properties = *p;
+    made[key] = std::move(node);
+  }
+
+  auto filed = [&made](const nlohmann::json& key) -> BaseNode* {
+    if (!key.is_string()) return nullptr;
+    auto it = made.find(key.get_ref<const std::string&>());
+    return it == made.end() ? nullptr : it->second.get();
+  };
+  for (const auto& [key, spec] : specs->items()) {
+    BaseNode* node = made.find(key)->second.get();
+    auto c = spec.find("child");
+    auto cs = spec.find("children");
+    auto* decorator = dynamic_cast<Decorator*>(node);
+    auto* composite = dynamic_cast<Composite*>(node);
+    const bool stray = (c != spec.end() && !decorator) || (cs != spec.end() && !composite);
+    if (stray)
+      WARNING("BehaviorTree.load : node " + key + " (" + node->name + ") takes no such links; they are ignored");
+    if (c != spec.end() && decorator) decorator->child = filed(*c);
+    if (cs != spec.end() && composite && cs->is_array())
+      for (const auto& k : *cs)
+        if (BaseNode* n = filed(k)) composite->children.push_back(n);
+  }
+
+  BaseNode* newRoot = nullptr;
+  auto r = data->find("root");
+  if (r != data->end()) newRoot = filed(*r);
+  checkLinks(made, kMaxLinkDepth);
+
+  if (r == data->end())
+    WARNING("BehaviorTree.load : the tree names no root; it runs nothing");
+  else if (!newRoot)
+    WARNING("BehaviorTree.load : root " + (r->is_string() ? r->get<std::string>() : r->dump()) +
+            " names no node; the tree runs nothing");
+  nodes_ = std::move(made);
+  root = newRoot;
+}
+
+std::optional<nlohmann::json> BehaviorTree::dump() const {
+  if (!root) return std::nullopt;
+  nlohmann::json out = nlohmann::json::object();
+  out["title"] = title;
+  out["description"] = description;
+  if (root->id.isText())
+    out["root"] = root->id.text();
+  else
+    out["root"] = root->id.number();
+  out["properties"] = properties;
+  out["nodes"] = nlohmann::json::object();
+  out["custom_nodes"] = nlohmann::json::array();
+  return out;
+}
+
+Tick BehaviorTree::makeTick(const std::any& target, Blackboard* blackboard) {
+  if (!blackboard) throw std::runtime_error(kNoBlackboard);
+  Tick t;
+  t.tree = this;
+  t.debug = &debug;
+  t.target = &target;
+  t.blackboard = blackboard;
+  t.nodestage = &nodestage;
+  return t;
+}
+
+void BehaviorTree::init(const std::any& target, Blackboard* blackboard) {
+  Tick t = makeTick(target, blackboard);
+  if (root) root->init(t);
+}
+
+void BehaviorTree::tick(const std::any& target, Blackboard* blackboard) {
+  Tick t = makeTick(target, blackboard);
+  if (root) root->_execute(t);
+}
+
+BaseNode* BehaviorTree::node(std::string_view key) const {
+  auto it = nodes_.find(key);
+  return it == nodes_.end() ? nullptr : it->second.get();
+}
+
+}  // namespace slv
