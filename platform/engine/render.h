@@ -34,6 +34,11 @@ enum class RenderJobType { Default, Opaque, Transparent, Overlay };
 struct MaterialDescriptor {
   std::string path;
 };
+// A material read from a text buffer instead of a file. A component may take several; the resource
+// keeps them in the order they were queued.
+struct MaterialTextDescriptor {
+  std::string text;
+};
 // Geometry built by the scripts; the index stream is optional.
 struct MeshStreamDescriptor {
   RenderMode mode = RenderMode::Triangles;
@@ -58,8 +63,12 @@ struct RenderTextureDescriptor {
   std::string path;
   TextureSettings settings;
 };
-using RenderDescriptor =
-    std::variant<RenderTextureDescriptor, MaterialDescriptor, MeshStreamDescriptor, QuadMeshDescriptor, MeshFileDescriptor>;
+using RenderDescriptor = std::variant<RenderTextureDescriptor, MaterialDescriptor, MaterialTextDescriptor,
+                                      MeshStreamDescriptor, QuadMeshDescriptor, MeshFileDescriptor>;
+
+// The name a material text defines: the word after "#MATERIAL_DEFINE" on the first line that starts
+// with it, when a line "#END_DEFINE" follows; nothing otherwise.
+std::optional<std::string> materialTextName(const std::string& text);
 
 // The built-in quad's streams: positions (3 floats) and texture coordinates (2 floats), four
 // vertices, six 16-bit indices.
@@ -68,6 +77,9 @@ std::shared_ptr<IndexStream> makeQuadIndices();
 
 struct RenderResource {
   std::string material;
+  // Materials read from text, in queue order, with the names they define.
+  std::vector<std::string> materialTexts;
+  std::vector<std::string> materialTextNames;
   std::map<ParameterSlot, std::shared_ptr<Texture>> textures;
   RenderMode mode = RenderMode::Triangles;
   std::shared_ptr<VertexStream> vertices;
@@ -101,7 +113,7 @@ class RenderComponent : public Component {
   void DropQueuedDescriptors() { queue_.clear(); }
 
   // Builds the resource from the queued descriptors (the queue is emptied either way). False when
-  // there is no material or no mesh, when the material, mesh or a texture file is missing or
+  // there is no material (file or text) or no mesh, when a material text defines no material, when the material, mesh or a texture file is missing or
   // unreadable, or when a referenced stream is absent; the component then keeps its earlier
   // resource, if any.
   bool CreateResource();
