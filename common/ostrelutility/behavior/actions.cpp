@@ -193,7 +193,7 @@ ParticleParamMusic::ParticleParamMusic(const nlohmann::json& properties, const s
     }
   // Values break ties so that the order of the properties never matters.
   std::sort(points.begin(), points.end());
-  if (points.empty()) nodeWarning(name, "no curve point; the node changes nothing");
+  if (points.empty() && valid_) nodeWarning(name, "no curve point; the node changes nothing");
 }
 
 double ParticleParamMusic::valueAt(double v) const {
