@@ -29,6 +29,8 @@ class Probe : public slv::Action {
     EffectTargetScope* scope = nullptr;
     slv::Blackboard* store = nullptr;
     ModelNode* model = nullptr;
+    const ParticleList* particles = nullptr;
+    soundplayer* sound = nullptr;
   };
   explicit Probe(std::vector<Status> script = {SUCCESS}) : script_(std::move(script)) { name = "Probe"; }
   void init(slv::Tick& tick) override { inits.push_back(look(tick)); }
@@ -47,6 +49,8 @@ class Probe : public slv::Action {
     if (auto* a = b.getAs<const std::vector<videodecet::actioninfo>*>(kActionScope)) s.actions = *a;
     if (auto* t = b.getAs<EffectTargetScope*>(kTargetScope)) s.scope = *t;
     if (auto* m = b.getAs<ModelNode*>(kModelScope)) s.model = *m;
+    if (auto* p = b.getAs<const ParticleList*>(kParticleScope)) s.particles = *p;
+    if (auto* p = b.getAs<soundplayer*>(kSoundScope)) s.sound = *p;
     s.store = tick.nodestage;
     return s;
   }
@@ -264,6 +268,35 @@ TEST_F(ObjectScopes, PreloopCountAdvancesEachParticleAtInit) {
     EXPECT_EQ(h.run(s), SUCCESS);
     EXPECT_FALSE(h.bound(kParticleScope));
   }
+}
+
+TEST_F(ObjectScopes, SoundAndParticleScopesBindWhatThePersonLoadedAndPathsOutsideTheFoldersLoadNothing) {
+  auto& heard = h.make<Probe>();
+  auto& sound = h.make<SoundScope>(nlohmann::json{{"soundfile", "docs:pop.wav"}});
+  sound.child = &heard;
+  auto& seen = h.make<Probe>();
+  auto& particles = h.make<ParticleScope>(nlohmann::json{{"a", "docs:fx/rain.json"}, {"b", "docs:../fx/rain.json"}});
+  particles.child = &seen;
+  auto& lost = h.make<SoundScope>(nlohmann::json{{"soundfile", "docs:../pop.wav"}});
+  lost.child = &h.make<Probe>();
+  auto& away = h.make<ModelScope>(nlohmann::json{{"modelfile", "comm:../docs/fox"}});
+  away.child = &h.make<Probe>();
+  for (slv::BaseNode* n : std::initializer_list<slv::BaseNode*>{&sound, &particles, &lost, &away}) h.init(*n);
+  soundplayer* loaded = person->GetSound({h.tree.id, sound.id});
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(heard.inits[0].sound, loaded);
+  EXPECT_EQ(h.run(sound), SUCCESS);
+  EXPECT_EQ(heard.ticks[0].sound, loaded);
+  EXPECT_FALSE(h.bound(kSoundScope));
+  const ParticleList* list = person->GetParticles({h.tree.id, particles.id});
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->size(), 1u) << "the path leaving docs: builds nothing";
+  EXPECT_EQ(h.run(particles), SUCCESS);
+  EXPECT_EQ(seen.ticks[0].particles, list);
+  EXPECT_EQ(person->GetSound({h.tree.id, lost.id}), nullptr);
+  ModelNode* empty = person->GetModel({h.tree.id, away.id});
+  ASSERT_NE(empty, nullptr);
+  EXPECT_TRUE(empty->nodes.empty());
 }
 
 TEST_F(ObjectScopes, ScopesWithoutTargetChildOrFileWarnOnceAndFailTheirLeaves) {
