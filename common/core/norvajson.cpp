@@ -1,6 +1,7 @@
 #include "common/core/norvajson.h"
 
 #include "common/core/utility.h"
+#include "platform/engine/json_reader.h"
 #include "platform/engine/script_state.h"
 
 namespace norvajson {
@@ -23,12 +24,15 @@ std::optional<nlohmann::json> LaodJsonFile(const std::string& path) {
     ERROR("json file:" + path + " cannot be read");
     return std::nullopt;
   }
-  nlohmann::json value = nlohmann::json::parse(*text, nullptr, false);
-  if (value.is_discarded()) {
-    // Reported like a missing file; an older entry of the path stays as it was.
-    ERROR("json file:" + path + " is not valid json");
+  std::string why;
+  std::optional<nlohmann::json> read = platform::jsonreader::read(*text, &why);
+  if (!read) {
+    // Reported like a missing file (a document nested too deep to copy included); an older entry of
+    // the path stays as it was.
+    ERROR("json file:" + path + " is not valid json: " + why);
     return std::nullopt;
   }
+  nlohmann::json& value = *read;
   c.entries[path] = Cache::Entry{value, stamp};
   const std::size_t held = c.keyqueue.size();
   c.keyqueue.push_back(path);

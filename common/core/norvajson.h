@@ -18,7 +18,7 @@ namespace norvajson {
 inline constexpr std::size_t cachecount = 20;
 
 // The decoded file ("docs:", "comm:", "root:" paths); nothing, with an ERROR line, when the file
-// does not exist or does not decode.
+// does not exist or does not decode (nesting deeper than the bounded reader takes included).
 std::optional<nlohmann::json> LaodJsonFile(const std::string& path);
 // The value as one JSON text into the file (created or emptied); otherwise the error's text.
 platform::FileResult SaveJsonObject(const nlohmann::json& jtable, const std::string& path);

@@ -6,6 +6,7 @@
 
 #include "common/core/utility.h"
 #include "common/solvane/slv.h"
+#include "platform/engine/json_reader.h"
 
 namespace slv {
 
@@ -225,7 +226,7 @@ void BehaviorTree::load(const nlohmann::json& input, const NodeRegistry* names, 
     const nlohmann::json* nameValue = n != spec.end() ? &*n : nullptr;
     const std::string name = !nameValue ? std::string("nil")
                              : nameValue->is_string() ? nameValue->get<std::string>()
-                                                      : nameValue->dump();
+                                                      : std::string(platform::jsonreader::kindOf(*nameValue));
     const NodeFactory* make = names && nameValue && nameValue->is_string() ? names->find(name) : nullptr;
     if (!make && nameValue && nameValue->is_string()) make = classes().find(name);
     if (!make) throw std::runtime_error("Error : BehaviorTree.load : Invalid node name : " + name + ".");
@@ -271,7 +272,7 @@ void BehaviorTree::load(const nlohmann::json& input, const NodeRegistry* names, 
   if (r == data->end())
     WARNING("BehaviorTree.load : the tree names no root; it runs nothing");
   else if (!newRoot)
-    WARNING("BehaviorTree.load : root " + (r->is_string() ? r->get<std::string>() : r->dump()) +
+    WARNING("BehaviorTree.load : root " + (r->is_string() ? r->get<std::string>() : std::string(platform::jsonreader::kindOf(*r))) +
             " names no node; the tree runs nothing");
   nodes_ = std::move(made);
   root = newRoot;

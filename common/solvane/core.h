@@ -29,7 +29,6 @@ constexpr Status least(Status a, Status b) { return a < b ? a : b; }
 // A node or tree id: an integer from the id counter, or the text a tree file gives a node.
 class Id {
  public:
-  Id() : Id(0LL) {}
   explicit Id(long long number) : value_(number), hash_(std::hash<Value>{}(value_)) {}
   explicit Id(std::string text) : value_(std::move(text)), hash_(std::hash<Value>{}(value_)) {}
 

@@ -12,6 +12,7 @@
 #include "common/core/utility.h"
 #include "game/Bean/GameConstants.h"
 #include "game/GameLogic/WholeNumber.h"
+#include "platform/engine/json_reader.h"
 
 namespace {
 
@@ -216,11 +217,13 @@ std::optional<std::string> codeText(const json* code) {
 }  // namespace
 
 void GameController::onData(const std::string& jsonStr) {
-  const json list = json::parse(jsonStr, nullptr, false);
-  if (list.is_discarded()) {
+  // Through the bounded reader: a list nested deeper than it takes does not decode.
+  const std::optional<json> read = platform::jsonreader::read(jsonStr);
+  if (!read) {
     debug_log("OnData json can't decode ");
     return;
   }
+  const json& list = *read;
   debug_log("onData jsonStr=%s", jsonStr);
   // A list, or the values of an object; a lone value holds no element.
   if (!list.is_array() && !list.is_object()) return;

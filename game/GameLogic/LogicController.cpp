@@ -14,6 +14,7 @@
 #include "game/GameLogic/ProtoMetaConstants.h"
 #include "game/GameLogic/WholeNumber.h"
 #include "game/GameRender/UIGlobal.h"
+#include "platform/engine/json_reader.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ constexpr int kTrackCount = 5;
 constexpr int64_t kChickNumMax = std::numeric_limits<uint32_t>::max();
 
 // The answer as a JSON object; nothing for a failed task (the host's affair, not an error) and,
-// logged, for an answer that is not a JSON object.
+// logged, for an answer that is not a JSON object (nesting deeper than the bounded reader takes
+// included).
 std::optional<json> decodeAnswer(std::string_view name, bool is_success, const std::optional<std::string>& text) {
   if (!is_success) {
     debug_log("%s answer failed", name);
@@ -41,9 +43,15 @@ std::optional<json> decodeAnswer(std::string_view name, bool is_success, const s
     ERROR(std::string(name) + " answer dropped: no answer text");
     return std::nullopt;
   }
-  json answer = json::parse(*text, nullptr, false);
-  if (answer.is_discarded() || !answer.is_object()) {
-    ERROR(std::string(name) + " answer dropped: not a JSON object: " + *text);
+  // Through the bounded reader; the error line says why, never what the answer held.
+  std::string why;
+  std::optional<json> answer = platform::jsonreader::read(*text, &why);
+  if (!answer) {
+    ERROR(std::string(name) + " answer dropped: not JSON: " + why);
+    return std::nullopt;
+  }
+  if (!answer->is_object()) {
+    ERROR(std::string(name) + " answer dropped: not a JSON object: it is " + platform::jsonreader::kindOf(*answer));
     return std::nullopt;
   }
   return answer;
@@ -111,8 +119,9 @@ std::optional<std::vector<int>> readSizeList(std::string_view name, const json& 
   for (const json& v : *it) {
     const std::optional<uint64_t> size = wholenumber::unsignedOf(v);
     if (!size || *size > static_cast<uint64_t>(std::numeric_limits<int>::max())) {
-      ERROR(std::string(name) + " answer dropped: \"" + std::string(key) + "\" holds " + v.dump() +
-            ", not a size code");
+      // A number is short enough to show; anything else is named by its kind only.
+      ERROR(std::string(name) + " answer dropped: \"" + std::string(key) + "\" holds " +
+            (v.is_number() ? v.dump() : std::string(platform::jsonreader::kindOf(v))) + ", not a size code");
       return std::nullopt;
     }
     sizes.push_back(static_cast<int>(*size));

@@ -15,6 +15,7 @@
 #include "game/GameRender/GameRenderController.h"
 #include "game/GameRender/UIGlobal.h"
 #include "platform/engine/display.h"
+#include "platform/engine/json_reader.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_dump.h"
 #include "platform/engine/touch.h"
@@ -210,30 +211,14 @@ std::optional<Scenario> loadScenario(const fs::path& file, std::string* error) {
   }
   std::ostringstream text;
   text << in.rdbuf();
-  // Reading a scenario copies and writes out its values recursively: a file nested deeper than any
-  // scenario needs is refused before that.
-  struct TooDeep {};
-  json v;
-  try {
-    v = json::parse(
-        text.str(),
-        [](int depth, json::parse_event_t event, json&) {
-          if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-              depth >= kMaxScenarioDepth)
-            throw TooDeep{};
-          return true;
-        },
-        false);
-  } catch (const TooDeep&) {
-    if (error) *error = file.string() + ": nested deeper than " + std::to_string(kMaxScenarioDepth);
-    return std::nullopt;
-  }
-  if (v.is_discarded()) {
-    if (error) *error = file.string() + ": not JSON";
-    return std::nullopt;
-  }
+  // Through the bounded reader: reading a scenario copies and writes out its values recursively.
   std::string why;
-  auto s = parseScenario(v, file.parent_path(), &why);
+  const std::optional<json> v = platform::jsonreader::read(text.str(), &why);
+  if (!v) {
+    if (error) *error = file.string() + ": not JSON: " + why;
+    return std::nullopt;
+  }
+  auto s = parseScenario(*v, file.parent_path(), &why);
   if (!s && error) *error = file.string() + ": " + why;
   return s;
 }

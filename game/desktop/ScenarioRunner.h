@@ -79,9 +79,9 @@ struct Scenario {
 // scenario does not fit. Files the host part names are taken relative to `baseDir`.
 std::optional<Scenario> parseScenario(const nlohmann::json& scenario, const std::filesystem::path& baseDir,
                                       std::string* error = nullptr);
-// A file whose lists and objects nest deeper than kMaxScenarioDepth is refused.
+// A file that is not JSON, or nests deeper than the bounded reader takes, is refused with the file,
+// the reason and where ("a.json: not JSON: syntax error ... (line 3, column 14)").
 std::optional<Scenario> loadScenario(const std::filesystem::path& file, std::string* error = nullptr);
-inline constexpr int kMaxScenarioDepth = 512;
 
 class ScenarioRunner {
  public:

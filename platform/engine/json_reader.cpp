@@ -44,7 +44,55 @@ std::pair<std::size_t, std::size_t> lineColumn(std::string_view text, std::size_
   return {line, column};
 }
 
+const char* kindOf(nlohmann::json::value_t type) {
+  using T = nlohmann::json::value_t;
+  switch (type) {
+    case T::object: return "an object";
+    case T::array: return "an array";
+    case T::string: return "a string";
+    case T::boolean: return "a boolean";
+    case T::number_integer:
+    case T::number_unsigned:
+    case T::number_float: return "a number";
+    case T::binary: return "binary data";
+    case T::null: return "null";
+    case T::discarded: break;
+  }
+  return "nothing";
+}
+
 namespace {
+
+// The parser quotes the token it stopped in ("last read: '...'", "parsing '...'"), which may be a
+// whole string or number of the document: keep its start only, cut on a character boundary.
+std::string shortened(std::string what) {
+  constexpr std::size_t kQuoted = 40;
+  std::size_t start = std::string::npos;
+  for (const char* marker : {"last read: '", "parsing '"}) {
+    const std::size_t at = what.find(marker);
+    if (at != std::string::npos) {
+      start = at + std::char_traits<char>::length(marker);
+      break;
+    }
+  }
+  if (start == std::string::npos) return what;
+  std::size_t end = what.rfind("'; expected ");
+  if (end == std::string::npos || end < start) end = what.rfind('\'');
+  if (end == std::string::npos || end < start || end - start <= kQuoted) return what;
+  std::size_t cut = start + kQuoted;
+  while (cut > start && (static_cast<unsigned char>(what[cut]) & 0xC0) == 0x80) --cut;
+  return what.substr(0, cut) + "..." + what.substr(end);
+}
+
+// The parser's own text without its exception tag and, for a syntax error, its position.
+std::string reason(const char* what) {
+  std::string text = what;
+  const std::size_t tag = text.find("] ");
+  if (tag != std::string::npos) text = text.substr(tag + 2);
+  const std::size_t colon = text.find(": ");
+  if (text.rfind("parse error", 0) == 0 && colon != std::string::npos) text = text.substr(colon + 2);
+  return shortened(std::move(text));
+}
 
 template <class Json>
 std::optional<Json> readAs(std::string_view text, std::string* error, std::size_t maxDepth) {
@@ -61,15 +109,14 @@ std::optional<Json> readAs(std::string_view text, std::string* error, std::size_
     return Json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& e) {
     if (error) {
-      // The parser's own text starts with its exception tag and position; keep the reason and say
-      // where by line and column.
-      std::string what = e.what();
-      const std::size_t colon = what.find(": ");
-      if (colon != std::string::npos) what = what.substr(colon + 2);
       const std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
       const auto [line, column] = lineColumn(text, offset);
-      *error = what + " (line " + std::to_string(line) + ", column " + std::to_string(column) + ")";
+      *error = reason(e.what()) + " (line " + std::to_string(line) + ", column " + std::to_string(column) + ")";
     }
+    return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for a real ("1e1000") is refused with no position.
+    if (error) *error = reason(e.what());
     return std::nullopt;
   }
 }

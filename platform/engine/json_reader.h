@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -21,12 +22,21 @@ inline constexpr std::size_t kMaxDepth = 256;
 std::size_t nestingDepth(std::string_view text, std::size_t limit, std::size_t* where = nullptr);
 
 // The value of `text`, or nothing with the reason: "nested deeper than 256 levels (line 1, column
-// 257)" or the parser's "syntax error ... (line 3, column 14)".
+// 257)", the parser's "syntax error ... (line 3, column 14)" (the token it quotes cut to its start)
+// or "number overflow parsing '1e1000'".
 std::optional<nlohmann::json> read(std::string_view text, std::string* error = nullptr,
                                    std::size_t maxDepth = kMaxDepth);
 // The same, keeping the order of the keys as they stand in the text.
 std::optional<nlohmann::ordered_json> readOrdered(std::string_view text, std::string* error = nullptr,
                                                   std::size_t maxDepth = kMaxDepth);
+
+// The kind of a value for an error text ("an array", "a string", "a number" ...): a rejected value is
+// named by its field and kind, never written out.
+const char* kindOf(nlohmann::json::value_t type);
+template <class Json>
+const char* kindOf(const Json& value) {
+  return kindOf(value.type());
+}
 
 // Line and column (both from 1) of a byte offset.
 std::pair<std::size_t, std::size_t> lineColumn(std::string_view text, std::size_t offset);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/engine/file_system.h"
+#include "platform/engine/json_reader.h"
 #include "platform/engine/runloop.h"
 #include "platform/engine/script_state.h"
 #include "platform/host/host_images.h"
@@ -100,18 +101,21 @@ void ScriptableHost::SendDataWithCode(int code, const std::string& dataStr) {
 }
 
 void ScriptableHost::DoTaskInApp(int64_t opid, const std::string& json) {
-  nlohmann::json task = nlohmann::json::parse(json, nullptr, false);
+  std::string why;
+  const std::optional<nlohmann::json> read = jsonreader::read(json, &why);
   {
     HostRecord& r = record(HostRecord::Kind::Task);
     r.opid = opid;
     r.text = json;
-    if (!task.is_discarded()) r.json = task;
+    if (read) r.json = *read;
   }
-  if (task.is_discarded() || !task.is_object()) {
-    log(LogLevel::Warning, "task " + std::to_string(opid) + " is not a JSON object: " + json);
+  if (!read || !read->is_object()) {
+    log(LogLevel::Warning, "task " + std::to_string(opid) + " is not a JSON object: " +
+                               (read ? std::string("it is ") + jsonreader::kindOf(*read) : why));
     answerOther(opid, "all");
     return;
   }
+  const nlohmann::json& task = *read;
   const std::optional<int> op = wholeNumber(task, "opType");
   if (!op) {
     log(LogLevel::Warning, "task " + std::to_string(opid) + " has no opType");
@@ -166,8 +170,7 @@ void ScriptableHost::answerProto(int64_t opid, const nlohmann::json& task) {
   const auto reqUri = wholeNumber(task, "req_uri");
   nlohmann::json reqData;  // null when absent or not JSON
   if (auto data = text(task, "req_data")) {
-    reqData = nlohmann::json::parse(*data, nullptr, false);
-    if (reqData.is_discarded()) reqData = nullptr;
+    if (auto read = jsonreader::read(*data)) reqData = std::move(*read);
   }
   usedResponses_.resize(scenario_.responses.size(), 0);
   if (reqUri) {

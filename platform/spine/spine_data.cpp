@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/file_system.h"
+#include "platform/engine/json_reader.h"
 
 namespace platform::spine {
 
@@ -19,7 +20,8 @@ std::string_view trim(std::string_view s) {
   return s.substr(first, last - first + 1);
 }
 
-// The largest numeric "time" anywhere below `j`; key frames without one stand at 0.
+// The largest numeric "time" anywhere below `j`; key frames without one stand at 0. Recursive: `j`
+// comes from the bounded reader, so its depth is too.
 double largestTime(const nlohmann::ordered_json& j) {
   double best = 0;
   if (j.is_object()) {
@@ -138,8 +140,14 @@ std::optional<Atlas> parseAtlas(std::string_view text, std::string_view atlasPat
 
 std::optional<SkeletonData> parseSkeleton(std::string_view json, std::string& error) {
   error.clear();
-  const auto root = nlohmann::ordered_json::parse(json, nullptr, false);
-  if (root.is_discarded() || !root.is_object()) {
+  std::string why;
+  const std::optional<nlohmann::ordered_json> read = jsonreader::readOrdered(json, &why);
+  if (!read) {
+    error = "not JSON: " + why;
+    return std::nullopt;
+  }
+  const nlohmann::ordered_json& root = *read;
+  if (!root.is_object()) {
     error = "not a JSON object";
     return std::nullopt;
   }

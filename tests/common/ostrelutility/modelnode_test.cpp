@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "common/core/norvajson.h"
 #include "common/ostrelutility/ostrelnode/errors.h"
 #include "common/ostrelutility/ostrelnode/meshnode.h"
 #include "common/ostrelutility/ostrelnode/ostrelnode.h"
@@ -350,6 +351,15 @@ TEST_F(Models, AConfigurationThatCannotBeReadGivesNoChildren) {
   broken.CreateResource("docs:broken");
   EXPECT_TRUE(broken.nodes.empty());
   EXPECT_TRUE(w.log().contains("json file:docs:broken/config.json is not valid json"));
+  // Nested deeper than any model needs: refused like a file that does not decode, before the cache
+  // copies it.
+  w.writeFile("docs:deep/config.json", "{\"body\":" + std::string(5000, '[') + std::string(5000, ']') + "}");
+  ModelNode deep;
+  deep.CreateResource("docs:deep");
+  EXPECT_TRUE(deep.nodes.empty());
+  EXPECT_TRUE(w.log().contains(
+      "json file:docs:deep/config.json is not valid json: nested deeper than 256 levels (line 1, column 264)"));
+  EXPECT_EQ(norvajson::cache().entries.count("docs:deep/config.json"), 0u);
   w.writeFile("docs:scalar/config.json", "42");
   ModelNode scalar;
   scalar.CreateResource("docs:scalar");

@@ -64,17 +64,18 @@ std::vector<std::string> childKeys(const slv::BehaviorTree& tree, const slv::Bas
 TEST(SolvaneIds, OneCounterPerScriptStateSharedByTreesAndNodes) {
   for (int round = 0; round < 2; ++round) {  // a fresh state starts again at 1
     World w;
-    EXPECT_EQ(slv::createUUID(), 1);
     slv::BehaviorTree tree;
     slv::Succeeder a;
     slv::Sequence b;
     slv::Inverter c;
     slv::BaseNode d;
-    EXPECT_EQ(tree.id, slv::Id(2LL));
-    EXPECT_EQ(a.id, slv::Id(3LL));
-    EXPECT_EQ(b.id, slv::Id(4LL));
-    EXPECT_EQ(c.id, slv::Id(5LL));
-    EXPECT_EQ(d.id, slv::Id(6LL));
+    EXPECT_EQ(tree.id, slv::Id(1LL));
+    EXPECT_EQ(a.id, slv::Id(2LL));
+    EXPECT_EQ(b.id, slv::Id(3LL));
+    EXPECT_EQ(c.id, slv::Id(4LL));
+    EXPECT_EQ(d.id, slv::Id(5LL));
+    EXPECT_EQ(slv::createUUID(), 6);
+    EXPECT_EQ(slv::createUUID(), 7);
   }
   World w;
   slv::BehaviorTree tree;  // 1; the seven nodes take 2 to 8 in key order
@@ -173,7 +174,7 @@ TEST(SolvaneLoad, ErrorsKeepThePreviousRoot) {
       {R"({"root": "x", "nodes": {"x": {"name": "Nope"}}})", "Error : BehaviorTree.load : Invalid node name : Nope."},
       {R"({"root": "x", "nodes": {"x": {"title": "no name"}}})", "Error : BehaviorTree.load : Invalid node name : nil."},
       {R"({"root": "x", "nodes": {"x": 5}})", "Error : BehaviorTree.load : Invalid node name : nil."},
-      {R"({"root": "x", "nodes": {"x": {"name": 3}}})", "Error : BehaviorTree.load : Invalid node name : 3."},
+      {R"({"root": "x", "nodes": {"x": {"name": 3}}})", "Error : BehaviorTree.load : Invalid node name : a number."},
       {R"({"nodes": )", "invalid JSON: "},
   };
   for (const auto& c : cases) {

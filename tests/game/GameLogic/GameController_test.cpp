@@ -168,8 +168,9 @@ TEST_F(GameControllerTest, PassesOverElementsThatAreNoOperationAndHandlesTheOthe
 }
 
 TEST_F(GameControllerTest, AnOperationCodeNestedDeeplyIsPassedOverWithoutWritingItOut) {
-  // Deeper than a writer that recurses could take on the script thread's stack.
-  const std::size_t depth = 200000;
+  // As deep as the reader takes: the code is named by its kind, never written out. (Deeper, the
+  // whole text does not decode: TextThatIsNotJsonIsLoggedAndDropped.)
+  const std::size_t depth = 250;
   const std::string list = std::string(depth, '[') + std::string(depth, ']');
   const std::string object = "{\"a\":" + std::string(depth, '[') + std::string(depth, ']') + "}";
   loop.data("[{\"operation\":" + list + "},{\"operation\":" + object + "},{\"operation\":4}]");
@@ -286,13 +287,19 @@ TEST_F(GameControllerTest, KeepsThe64BitRoomIdExactAndTakesWholeReals) {
 TEST_F(GameControllerTest, TextThatIsNotJsonIsLoggedAndDropped) {
   onData(json::array({start1v1()}));
   forget();
-  loop.data("[{\"operation\":2,");
-  EXPECT_TRUE(world.log().contains("OnData json can't decode "));
-  EXPECT_FALSE(world.log().contains("onData jsonStr="));
-  EXPECT_TRUE(logic().canReciveRequest);
-  EXPECT_TRUE(render->operations.empty());
-  EXPECT_TRUE(host->tasks.empty());
-  EXPECT_TRUE(errors().empty());
+  // A syntax error, and an end whose stats nest 100,000 levels deep: neither decodes.
+  for (const std::string& text : {std::string("[{\"operation\":2,"),
+                                  "[{\"operation\":2,\"extInfo\":{\"gameStats\":" + std::string(100000, '[') +
+                                      std::string(100000, ']') + "}}]"}) {
+    world.log().clear();
+    loop.data(text);
+    EXPECT_TRUE(world.log().contains("OnData json can't decode "));
+    EXPECT_FALSE(world.log().contains("onData jsonStr="));
+    EXPECT_TRUE(logic().canReciveRequest);
+    EXPECT_TRUE(render->operations.empty());
+    EXPECT_TRUE(host->tasks.empty());
+    EXPECT_TRUE(errors().empty());
+  }
 }
 
 TEST_F(GameControllerTest, TheDesktopHostsSampleTextChangesNothing) {

@@ -228,6 +228,29 @@ TEST_F(AnswersTest, StatusAnswerThatDoesNotFitIsDroppedWhole) {
   EXPECT_EQ(world.log().find("quillmarGameStatusRequest answer dropped").size(), 2u);
 }
 
+TEST_F(AnswersTest, StatusAnswerWithANestedQueueIsDroppedWithAShortLine) {
+  start1v1();
+  // A queue list of 15,000 nested arrays (refused by the reader) and of 200 (read, then refused by
+  // its field): either way one short ERROR line, never the value written out.
+  for (const std::size_t depth : {15000u, 200u}) {
+    forget();
+    world.log().clear();
+    logic.quillmarGameStatusRequest();
+    answerText(statusRequests().back().at("opid"),
+               R"({"playerInfos":[{"playerId":1,"nextChickRank":6,"score":100,"myNextChickType":[)" +
+                   std::string(depth, '[') + std::string(depth, ']') + "]}]}");
+    EXPECT_TRUE(view().empty()) << depth;
+    EXPECT_EQ(logic.waitChickenInfo.getFirstChickenId(), 1) << depth;
+    const auto lines = world.log().find("quillmarGameStatusRequest answer dropped");
+    ASSERT_EQ(lines.size(), 1u) << depth;
+    EXPECT_EQ(lines[0].level, platform::LogLevel::Error);
+    EXPECT_LT(lines[0].text.size(), 160u) << lines[0].text;
+    EXPECT_NE(lines[0].text.find(depth > 256 ? "nested deeper than 256 levels" : "\"myNextChickType\" holds an array"),
+              std::string::npos)
+        << lines[0].text;
+  }
+}
+
 TEST_F(AnswersTest, StatusAnswerWithANextNumberBeyondItsWireTypeIsDropped) {
   start1v1();
   // "nextChickRank" is a uint32 on the wire: a larger number would run the queue's numbers over.

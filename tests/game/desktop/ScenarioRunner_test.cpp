@@ -65,26 +65,28 @@ TEST(ScenarioFile, AFileThatIsNotJsonOrIsMissingIsReported) {
   EXPECT_FALSE(game::loadScenario("assets/scenarios/no-such-file.json", &why));
   EXPECT_EQ(why, "assets/scenarios/no-such-file.json: cannot be read");
   EXPECT_FALSE(game::loadScenario("README.md", &why));
-  EXPECT_EQ(why, "README.md: not JSON");
+  EXPECT_EQ(why.rfind("README.md: not JSON: syntax error", 0), 0u) << why;
 
-  // Nested deeper than reading it would take: refused, not read.
-  const std::filesystem::path deep =
-      std::filesystem::temp_directory_path() / ("qm_deep_scenario_" + std::to_string(::getpid()) + ".json");
-  {
-    const std::size_t depth = 200000;
-    std::ofstream out(deep);
-    out << R"({"steps":[{"at":0,"data":)" << std::string(depth, '[') << std::string(depth, ']') << "}]}";
-  }
-  EXPECT_FALSE(game::loadScenario(deep, &why));
-  EXPECT_EQ(why, deep.string() + ": nested deeper than 512");
-  std::filesystem::remove(deep);
-  // A scenario as deep as allowed is read.
-  {
-    std::ofstream out(deep);
-    out << R"({"steps":[{"at":0,"data":)" << std::string(509, '[') << std::string(509, ']') << "}]}";
-  }
-  EXPECT_TRUE(game::loadScenario(deep, &why)) << why;
-  std::filesystem::remove(deep);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("qm_bad_scenario_" + std::to_string(::getpid()) + ".json");
+  const auto load = [&](const std::string& text) {
+    std::ofstream(file) << text;
+    const bool loaded = game::loadScenario(file, &why).has_value();
+    std::filesystem::remove(file);
+    return loaded;
+  };
+  // A syntax error says where it stands.
+  EXPECT_FALSE(load("{\n  \"fps\": 30,\n  \"steps\": [{\"at\": 1, \"tap\" 3}]\n}\n"));
+  EXPECT_EQ(why.rfind(file.string() + ": not JSON: syntax error", 0), 0u) << why;
+  EXPECT_NE(why.find("(line 3, column 29)"), std::string::npos) << why;
+  // Nested deeper than reading it would take: refused, not read; as deep as allowed is read.
+  const auto data = [](std::size_t depth) {
+    return R"({"steps":[{"at":0,"data":)" + std::string(depth, '[') + std::string(depth, ']') + "}]}";
+  };
+  EXPECT_FALSE(load(data(200000)));
+  EXPECT_EQ(why, file.string() + ": not JSON: nested deeper than 256 levels (line 1, column 279)");
+  EXPECT_TRUE(load(data(253))) << why;
+  EXPECT_FALSE(load(data(254)));
 }
 
 TEST(ScenarioFile, LastsASecondPastItsLastStepUnlessTold) {

@@ -39,6 +39,30 @@ TEST(JsonReader, SyntaxErrorsSayLineAndColumn) {
   EXPECT_FALSE(jr::read("[1,2", &error));
 }
 
+TEST(JsonReader, ReasonsStayShortAndEveryParserFailureIsRefused) {
+  std::string error;
+  // An unclosed string of 30 KB: the reason quotes its start only.
+  EXPECT_FALSE(jr::read("[\"" + std::string(30000, 'x'), &error));
+  EXPECT_LT(error.size(), 200u) << error;
+  EXPECT_NE(error.find("last read: '\"xxx"), std::string::npos) << error;
+  EXPECT_NE(error.find("(line 1, column "), std::string::npos) << error;
+  // A number too large for a real is an error of another kind: refused alike, not thrown.
+  EXPECT_FALSE(jr::read("{\"a\":1e" + std::string(5000, '9') + "}", &error));
+  EXPECT_LT(error.size(), 200u) << error;
+  EXPECT_NE(error.find("number overflow"), std::string::npos) << error;
+  EXPECT_FALSE(jr::readOrdered("[1e1000]"));
+}
+
+TEST(JsonReader, KindsNameTheValueWithoutItsContent) {
+  const auto v = jr::read(R"({"o":{},"a":[],"s":"x","b":true,"n":-2,"u":3,"f":0.5,"z":null})");
+  ASSERT_TRUE(v);
+  const std::pair<const char*, const char*> cases[] = {
+      {"o", "an object"}, {"a", "an array"}, {"s", "a string"},  {"b", "a boolean"},
+      {"n", "a number"},  {"u", "a number"}, {"f", "a number"}, {"z", "null"},
+  };
+  for (const auto& [key, kind] : cases) EXPECT_STREQ(jr::kindOf((*v)[key]), kind) << key;
+}
+
 TEST(JsonReader, OrderedKeepsKeyOrderAndNumbersStayExact) {
   auto v = jr::readOrdered("{\"z\":1,\"a\":18446744073709551615}");
   ASSERT_TRUE(v);

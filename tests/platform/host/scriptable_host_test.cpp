@@ -173,7 +173,16 @@ TEST_F(HostTest, AnswerAllAnswersEveryOtherTaskAtOnceWithSuccess) {
   proto(4, 39594);
   proto(5, 39082);  // its response says never
   host->DoTaskInApp(6, "not json");
-  EXPECT_EQ(answered(), (std::vector<int64_t>{2, 3, 4, 6}));
+  host->DoTaskInApp(7, R"({"opType":101,"key":"d","value":)" + std::string(50000, '[') + std::string(50000, ']') + "}");
+  host->DoTaskInApp(8, "[3]");
+  EXPECT_EQ(answered(), (std::vector<int64_t>{2, 3, 4, 6, 7, 8}));
+  // The warning says why, never the task's text.
+  EXPECT_TRUE(w.log().contains("task 6 is not a JSON object: syntax error"));
+  const auto deep = w.log().find("task 7 is not a JSON object: nested deeper than 256 levels (line 1, column ");
+  ASSERT_EQ(deep.size(), 1u);
+  EXPECT_LT(deep[0].text.size(), 120u);
+  EXPECT_TRUE(w.log().contains("task 8 is not a JSON object: it is an array"));
+  EXPECT_FALSE(host->saved().count("d"));
   for (const auto& a : entry.answers) {
     EXPECT_TRUE(a.success);
     EXPECT_EQ(a.result, "");

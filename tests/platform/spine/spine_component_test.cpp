@@ -172,7 +172,7 @@ TEST(SpineComponent, MissingOrBadFilesFailAndChangeNothing) {
   } cases[] = {
       {"docs:nothing.atlas", "docs:chick.json", "cannot read atlas docs:nothing.atlas"},
       {"docs:chick.atlas", "docs:nothing.json", "cannot read skeleton docs:nothing.json"},
-      {"docs:chick.atlas", "root:bad.json", "bad skeleton root:bad.json: not a JSON object"},
+      {"docs:chick.atlas", "root:bad.json", "bad skeleton root:bad.json: not JSON: "},
       {"docs:chick.atlas", "root:bones.json", "bad skeleton root:bones.json: repeated bone a"},
       {"root:noimage.atlas", "docs:chick.json", "names a missing image root:gone.png"},
       {"root:empty.atlas", "docs:chick.json", "bad atlas root:empty.atlas: no page"},

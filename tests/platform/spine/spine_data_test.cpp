@@ -36,7 +36,6 @@ TEST(SpineData, BadSkeletons) {
     const char* json;
     const char* error;
   } cases[] = {
-      {"", "not a JSON object"},
       {"[1, 2]", "not a JSON object"},
       {R"({"animations": []})", "\"animations\" is not an object"},
       {R"({"animations": {"a": 3}})", "animation a is not an object"},
@@ -51,6 +50,18 @@ TEST(SpineData, BadSkeletons) {
     EXPECT_FALSE(parseSkeleton(c.json, error)) << c.json;
     EXPECT_EQ(error, c.error) << c.json;
   }
+}
+
+TEST(SpineData, TextThatIsNotJsonOrNestsTooDeepDoesNotDecode) {
+  std::string error;
+  EXPECT_FALSE(parseSkeleton("", error));
+  EXPECT_EQ(error.rfind("not JSON: ", 0), 0u) << error;
+  EXPECT_NE(error.find("(line 1, column 1)"), std::string::npos) << error;
+  // 60,000 nested arrays in an animation: refused before anything walks it.
+  const std::size_t depth = 60000;
+  EXPECT_FALSE(parseSkeleton(R"({"animations":{"a":{"k":)" + std::string(depth, '[') + std::string(depth, ']') + "}}}",
+                             error));
+  EXPECT_EQ(error, "not JSON: nested deeper than 256 levels (line 1, column 278)");
 }
 
 TEST(SpineData, AtlasPagesRegionsAndPaths) {
