@@ -40,8 +40,8 @@ inline constexpr ParameterSlot MATERIAL_COLOR = 16;
 inline constexpr ParameterSlot MATERIAL_ALPHA = 17;
 inline constexpr ParameterSlot WORLD_MATRIX = 18;
 inline constexpr ParameterSlot VIEW_PROJECTION_MATRIX = 19;
-// How many texture slots there are, from TEXTURE_DIFFUSE on.
-inline constexpr int TEXTURE_SLOT_COUNT = 8;
+// How many texture slots there are, from TEXTURE_DIFFUSE on (the last is TEXTURE_GLOSSINESS).
+inline constexpr int TEXTURE_SLOT_COUNT = TEXTURE_GLOSSINESS + 1;
 // Registered slots are numbered from here.
 inline constexpr ParameterSlot FIRST_REGISTERED = 100;
 

@@ -241,6 +241,7 @@ float ParticleModifier::lifeFactor(ParticleParam p, float lifeFraction) const {
 
 ParticleEmitter::ParticleEmitter(Scene& scene)
     : node_(&scene.createNode("particle emitter")),
+      id_(node_->id()),
       trans_(TransformComponent::create()),
       render_(RenderComponent::create()) {
   node_->AttachComponent(trans_);

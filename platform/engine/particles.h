@@ -316,9 +316,10 @@ class ParticleEmitter {
   ParticleEmitter(const ParticleEmitter&) = delete;
   ParticleEmitter& operator=(const ParticleEmitter&) = delete;
 
-  // The scene node that is the emitter; the identity is the node's.
+  // The scene node that is the emitter; the identity is the node's (kept, so that it can be read
+  // without the scene).
   SceneNode& node() const { return *node_; }
-  Id id() const { return node_->id(); }
+  Id id() const { return id_; }
   const std::shared_ptr<RenderComponent>& render() const { return render_; }
   const std::shared_ptr<TransformComponent>& transform() const { return trans_; }
   virtual bool isCpu() const = 0;
@@ -361,6 +362,7 @@ class ParticleEmitter {
 
  private:
   SceneNode* node_;
+  Id id_;
   std::shared_ptr<TransformComponent> trans_;
   std::shared_ptr<RenderComponent> render_;
   SpawnType spawn_ = SpawnType::Continuous;

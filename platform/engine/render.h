@@ -63,8 +63,8 @@ struct RenderTextureDescriptor {
   std::string path;
   TextureSettings settings;
 };
-using RenderDescriptor = std::variant<RenderTextureDescriptor, MaterialDescriptor, MaterialTextDescriptor,
-                                      MeshStreamDescriptor, QuadMeshDescriptor, MeshFileDescriptor>;
+using RenderDescriptor = std::variant<RenderTextureDescriptor, MaterialDescriptor, MeshStreamDescriptor,
+                                      QuadMeshDescriptor, MeshFileDescriptor, MaterialTextDescriptor>;
 
 // The name a material text defines: the word after "#MATERIAL_DEFINE" on the first line that starts
 // with it, when a line "#END_DEFINE" follows; nothing otherwise.

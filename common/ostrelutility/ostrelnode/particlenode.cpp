@@ -399,7 +399,8 @@ bool ParticleNode::CreateResource(const std::string& config) {
 }
 
 void ParticleNode::SetParameter(platform::ParameterSlot slot, std::optional<platform::ParameterValue> value) {
-  if (value) parameters.emplace_back(slot, std::move(*value));
+  // Absent values (a null texture counts as one) are skipped, as the base class does.
+  if (value && !platform::isNullTexture(*value)) parameters.emplace_back(slot, std::move(*value));
 }
 
 void ParticleNode::PushTextureMetadata(int slotOffset, const std::string& path) {

@@ -82,7 +82,8 @@ class ParticleNode : public RenderNode {
   // when no emitter was made (the cache gave nothing, or "Type" is neither "CPU" nor "GPU": one
   // ERROR naming the file) or its render resource could not be created.
   virtual bool CreateResource(const std::string& config);
-  // Held back (in call order) until the next SetupUniforms; an absent value is not kept.
+  // Held back (in call order) until the next SetupUniforms; an absent value (or a null texture) is
+  // not kept.
   void SetParameter(platform::ParameterSlot slot, std::optional<platform::ParameterValue> value);
   // The file as the texture of the slot `slotOffset` above the diffuse slot.
   void PushTextureMetadata(int slotOffset, const std::string& path);

@@ -71,7 +71,7 @@ const char* kCpuConfig = R"({
        "VertexShaderParts": ["VS_C"], "FragmentShaderParts": ["FS_B", "FS_C"]}],
     "Transform": {"LocalPosition": {"x": 1, "y": 2, "z": 3}, "LocalScale": {"x": 2, "y": 2, "z": 2},
                   "LocalRotation": {"x": 0, "y": 0, "z": 0.6, "w": 0.8}},
-    "Textures": [{"Path": "a.png", "Slot": 0}, {"Path": "b.png", "Slot": 1}],
+    "Textures": [{"Path": "a.png", "Slot": 0}, {"Path": "b.png", "Slot": 8}],
     "Affector": [
       {"Affect": 22, "Center": [1, 2, 3], "Radius": 4, "EmitterFromShell": true},
       {"Affect": 26, "Center": [0, 1, 0], "Radius": 2, "EmitterFromShell": true},
@@ -217,13 +217,13 @@ TEST_F(Particles, ACpuConfigurationBuildsTheEmitterItsAffectorsTexturesAndOneMat
   ASSERT_EQ(h.size(), 4u);
   EXPECT_EQ(h[0], (Handed{"texture", platform::slots::TEXTURE_DIFFUSE, "docs:fx/a.png"}));
   EXPECT_EQ(h[1].value, kPassOneMaterial);
-  EXPECT_EQ(h[2], (Handed{"texture", platform::slots::TEXTURE_OPACITY, "docs:fx/b.png"}));
+  EXPECT_EQ(h[2], (Handed{"texture", platform::slots::TEXTURE_GLOSSINESS, "docs:fx/b.png"}));
   EXPECT_NE(h[3].value.find("VERTEX_SHADER = {\n\"VS_C\",\n}\nFRAGMENT_SHADER = {\n\"FS_B\",\n\"FS_C\",\n}\n#END_DEFINE"),
             std::string::npos);
   const platform::RenderResource* res = n.render->resource();
   ASSERT_NE(res, nullptr);
   EXPECT_EQ(res->materialTexts.size(), 2u);
-  const platform::TextureSettings& ts = res->textures.at(platform::slots::TEXTURE_OPACITY)->settings();
+  const platform::TextureSettings& ts = res->textures.at(platform::slots::TEXTURE_GLOSSINESS)->settings();
   EXPECT_TRUE(ts.mipmap);
   EXPECT_EQ(ts.minFilter, platform::TextureFilter::LinearMipmapLinear);
   EXPECT_EQ(ts.magFilter, platform::TextureFilter::Linear);
@@ -481,7 +481,7 @@ TEST_F(Particles, ShortArraysAndSlotsBeyondTheEnginesAreSkippedWithOneWarningNam
   w.writeFile("docs:fx/bad.json", R"({"Type": "CPU", "Data": {
     "Affector": [{"Affect": 22, "Center": [1, 2], "Radius": 3}, {"Affect": 21, "Tiles": [4]},
                  {"Affect": 40, "DataType": 3, "Constant": true, "Value": [1, 2, 3]}],
-    "Textures": [{"Path": "a.png", "Slot": 8}, {"Path": "b.png", "Slot": 0}],
+    "Textures": [{"Path": "a.png", "Slot": 9}, {"Path": "b.png", "Slot": 0}],
     "Pass": [{"TextureIndex": [1, 2], "Parameters": [{"Name": "Scale", "Data": [{"Type": "Gravity", "Value": [0, 1]},
                 {"Type": "Curve", "Value": [{"Point": [0.5]}]}]},
               {"Name": "Color", "Data": [{"Type": "Gradient", "Value": [{"Offset": 0.5, "Value": [1, 0]}]}]}],
@@ -494,7 +494,7 @@ TEST_F(Particles, ShortArraysAndSlotsBeyondTheEnginesAreSkippedWithOneWarningNam
                             at + "\"Center\" needs 3 numbers; skipped",
                             at + "\"Tiles\" needs 2 numbers; skipped",
                             at + "\"Value\" needs 4 numbers; skipped",
-                            at + "\"Slot\" is not one of the engine's 8 texture slots; skipped",
+                            at + "\"Slot\" is not one of the engine's 9 texture slots; skipped",
                             at + "\"Value\" needs 3 numbers; skipped",
                             at + "\"Point\" needs 2 numbers; skipped",
                             at + "\"Value\" needs 3 numbers; skipped",

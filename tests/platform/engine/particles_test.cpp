@@ -347,6 +347,20 @@ TEST_F(Emitters, AffectorsKeepTheirCodeAndKindInCreationOrder) {
   EXPECT_FALSE(static_cast<platform::ConeShapeAffector&>(*a[2]).arcAngle().has_value());
 }
 
+// A worker may still hold an emitter when the scene is gone: its identity and update need neither.
+TEST(EmitterLifetime, AnEmitterOutlivingItsSceneKeepsItsIdentityAndUpdates) {
+  std::shared_ptr<CpuParticleEmitter> kept;
+  platform::SceneNode::Id id = 0;
+  {
+    testsupport::World w;
+    kept = CpuParticleEmitter::create();
+    id = kept->node().id();
+  }
+  EXPECT_EQ(kept->id(), id);
+  kept->Update(0.1);
+  EXPECT_EQ(kept->liveCount(), 1u);
+}
+
 TEST(ParticleModifier, CurvesInterpolateByTheirTangentsAndKeepTheirPointsInOffsetOrder) {
   platform::ParticleModifier m;
   const auto p = ParticleParam::Scale;
