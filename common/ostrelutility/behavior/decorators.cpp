@@ -189,7 +189,11 @@ void TargetScope::init(slv::Tick& tick) {
 slv::Status TargetScope::tick(slv::Tick& tick) {
   if (!child) return slv::ERROR;
   videodecet::basedetect* detector = videodecet::videodecet();
-  if (!detector) return slv::ERROR;
+  if (!detector) {
+    if (!warnedDetector_) WARNING(name + " " + id.toText() + ": no detector; it runs nothing");
+    warnedDetector_ = true;
+    return slv::ERROR;
+  }
   const std::shared_ptr<videodecet::FaceList> faces = detector->GetFaces();
   if (!faces) return slv::ERROR;  // no frame detected yet
   const std::shared_ptr<videodecet::ActionList> actions = detector->GetActions();

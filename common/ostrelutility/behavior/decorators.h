@@ -95,6 +95,7 @@ class TargetScope : public slv::Decorator {
 
  private:
   bool warned_ = false;
+  bool warnedDetector_ = false;
   std::vector<platform::FaceSample> samples_;
 };
 

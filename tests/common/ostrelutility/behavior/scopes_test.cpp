@@ -98,11 +98,25 @@ TEST_F(TargetScopes, OnlyEnabledPersonsRunWithTheirOwnFaceActionsScopeAndStore) 
   EXPECT_EQ(probe.ticks[0].scope, h.effects.GetTarget(2));
   EXPECT_EQ(probe.ticks[0].store, s.targets[0].store.get());
 
-  // Person 2 is placed where the estimator puts face 2.
+  // Person 2 is placed where the estimator, through the main camera, puts face 2.
+  auto camera = platform::CameraComponent::create();
+  camera->CreatePerspectiveProjection(1.2f, 0.5f, 0.1f, 10.0f);
+  camera->LookAt({0, 0, 2}, {0, 0, 0}, {0, 1, 0});
+  ASSERT_TRUE(camera->Recalculate());
+  h.blackboard.set(kMainCamera, camera);
+  (*h.detector->faces)[1].PushRotation(10, 0, 20);
+  EXPECT_EQ(h.run(s), SUCCESS);
   platform::HeadPostureEstimator estimator;
   std::vector<platform::FaceSample> samples;
   for (const auto& f : *h.detector->faces) samples.push_back({f.Keypoint, f.picthrollyaw});
-  estimator.Update(samples, nullptr);
+  estimator.Update(samples, camera.get());
+  platform::HeadPostureEstimator plain;
+  plain.Update(samples, nullptr);
+  EXPECT_GT(std::abs(estimator.GetPostures()[1].position.z - plain.GetPostures()[1].position.z), 0.1f)
+      << "the camera changes the place";
+  const glm::quat turned = h.effects.GetTarget(2)->personNode().GetLocalRotation();
+  EXPECT_NEAR(std::abs(glm::dot(turned, estimator.GetPostures()[1].rotation)), 1.0f, 1e-5);
+  EXPECT_LT(std::abs(turned.w), 0.999f);
   const glm::vec3 placed = h.effects.GetTarget(2)->personNode().GetLocalPosition();
   EXPECT_NEAR(placed.x, estimator.GetPostures()[1].position.x, 1e-6);
   EXPECT_NEAR(placed.y, estimator.GetPostures()[1].position.y, 1e-6);
