@@ -239,6 +239,31 @@ TEST_F(HostLeaves, VolumeConditionAndMusicCurveReadTheHostsVolume) {
   for (auto& p : list) EXPECT_FLOAT_EQ(p->particlemodifier->GetMultiplier(platform::ParticleParam::Scale), 1.0f);
 }
 
+TEST(ParticleLeaves, ShowHideResetAndTheFrameUpdateReachEveryParticle) {
+  EffectHarness<> h;
+  h.world.writeFile("docs:fx/rain.json", R"({"Type": "CPU", "SpwanType": "Continus", "LifeType": "Normal", "Data": {
+    "Pass": [{"TextureIndex": [], "Parameters": [], "VertexShaderParts": [], "FragmentShaderParts": []}]}})");
+  ParticleList list{std::make_shared<ParticleNode>(), std::make_shared<ParticleNode>()};
+  for (auto& p : list) ASSERT_TRUE(p->CreateResource("docs:fx/rain.json"));
+  h.blackboard.set(kParticleScope, static_cast<const ParticleList*>(&list));
+  h.blackboard.set(kTimeSpan, 0.25);
+  auto update = make("ParticleUpdate");
+  EXPECT_EQ(h.run(*update), RUNNING);
+  EXPECT_EQ(h.run(*update), RUNNING);
+  for (auto& p : list) EXPECT_DOUBLE_EQ(p->emitter->age(), 0.5);
+  auto hide = make("ParticleHide");
+  EXPECT_EQ(h.run(*hide), SUCCESS);
+  for (auto& p : list) EXPECT_FALSE(p->isshow);
+  auto show = make("ParticleShow");
+  EXPECT_EQ(h.run(*show), SUCCESS);
+  for (auto& p : list) EXPECT_TRUE(p->isshow);
+  auto reset = make("ParticleReset");
+  EXPECT_EQ(h.run(*reset), SUCCESS);
+  for (auto& p : list) EXPECT_EQ(p->emitter->age(), 0.0);
+  h.blackboard.set(kTimeSpan, std::any());
+  EXPECT_EQ(h.run(*update), FAILURE) << "no frame time";
+}
+
 TEST(ParticleLeaves, PositionFollowsTheTrackedActionWithinItsRange) {
   EffectHarness<> h;
   ParticleList list{std::make_shared<ParticleNode>(), std::make_shared<ParticleNode>()};
