@@ -1,7 +1,7 @@
 // The behaviour trees' share of an effects frame: a package of four effect trees (a model over the
 // face while it is found, particles that follow an open mouth, a sound on a palm, time slowed on a
-// blink), each with persons 1 to 3 enabled, over scripted detections of one face (106 points) whose
-// actions change from frame to frame; persons 2 and 3 have no face and run with the default
+// blink), each with persons 1 to 3 enabled, over scripted detections of 1 or 3 faces (106 points)
+// whose actions change from frame to frame; with one face, persons 2 and 3 run with the default
 // posture. The particles are GPU emitters, whose update on the script thread only records the
 // time, so the figure is the trees' own work.
 #include <benchmark/benchmark.h>
@@ -112,10 +112,12 @@ void BM_EffectTreesFrame(benchmark::State& state) {
     }
     auto camera = platform::CameraComponent::create();
     detector->faces = std::make_shared<videodecet::FaceList>();
-    videodecet::faceinfo face({720, 1280});
-    for (int i = 0; i < 106; ++i) face.PushKeypoint(300 + (i % 11) * 12, 500 + (i / 11) * 14);
-    face.PushRotation(5, 2, -10);
-    detector->faces->push_back(face);
+    for (int k = 0; k < state.range(0); ++k) {
+      videodecet::faceinfo face({720, 1280});
+      for (int i = 0; i < 106; ++i) face.PushKeypoint(100 + 200 * k + (i % 11) * 12, 500 + (i / 11) * 14);
+      face.PushRotation(5, 2, -10);
+      detector->faces->push_back(face);
+    }
     // Frame by frame: an open mouth moving right, then a palm, then a blink, then nothing.
     std::vector<std::shared_ptr<videodecet::ActionList>> frames;
     for (int f = 0; f < 4; ++f) {
@@ -124,7 +126,8 @@ void BM_EffectTreesFrame(benchmark::State& state) {
       a.PushActionID(f == 0 ? 4 : f == 1 ? 4096 : f == 2 ? 2 : 0);
       a.PushCenter(360 + 10 * f, 640);
       a.PushRect(300, 600, 420 + 5 * f, 700);
-      if (f < 3) (*list)[0].push_back(a);
+      if (f < 3)
+        for (auto& person : *list) person.push_back(a);
       frames.push_back(list);
     }
     std::size_t frame = 0;
@@ -137,6 +140,6 @@ void BM_EffectTreesFrame(benchmark::State& state) {
   }
   fs::remove_all(base);
 }
-BENCHMARK(BM_EffectTreesFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EffectTreesFrame)->Arg(1)->Arg(3)->ArgName("faces")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
