@@ -57,6 +57,7 @@ void usage(std::FILE* out) {
                "  --real-time    pace the frames by the wall clock instead of fixed steps\n"
                "  --debug        switch the debug lines on (basedefine is_debug; off by default)\n"
                "  --dump-scene   after the last frame, print what every camera draws, in draw order\n"
+               "                 (in a scenario run: one \"scene\" JSON line before the \"end\" line)\n"
                "  --docs DIR     folder behind \"docs:\" (default assets/docs)\n"
                "  --comm DIR     folder behind \"comm:\" (default assets/comm)\n"
                "  --root DIR     writable folder behind \"root:\" (default a new temporary folder,\n"
@@ -66,8 +67,11 @@ void usage(std::FILE* out) {
                "                 print the run as JSON lines: tasks, coded data, view operations, steps\n"
                "                 and log lines. --width, --height, --fps and --frames, when given,\n"
                "                 override the scenario's view, rate and length\n"
-               "                 With --dump-scene the scene is printed after the last frame\n"
-               "  --help         this text\n");
+               "  --help         this text\n"
+               "\n"
+               "Exit codes: 0 when the run ended cleanly; 1 when the run logged an ERROR, the entry did\n"
+               "not start or a folder is unusable; 2 for an unknown option, a bad value or an unusable\n"
+               "scenario file (unreadable, not JSON, or not fitting the format: the message names the key).\n");
 }
 
 bool parseInt(const char* text, int min, int& out) {
@@ -165,6 +169,11 @@ int main(int argc, char** argv) {
     if (o.heightSet) scenario->height = o.height;
     if (o.fpsSet) scenario->fps = o.fps;
     if (o.framesSet) scenario->seconds = o.frames / scenario->fps;
+    if (!scenario->fitsFrameCount()) {
+      std::fprintf(stderr, "quillmar_desktop: --scenario %s: the run would last more than %d frames\n",
+                   o.scenario->string().c_str(), platform::host::kMaxScenarioFrames);
+      return 2;
+    }
   }
 
   const fs::path assets = defaultAssets(argv[0]);
@@ -201,12 +210,8 @@ int main(int argc, char** argv) {
       runner.realTime = o.realTime;
       if (runner.start()) {
         runner.runUntil(runner.scenario().endTime());
-        // Before Abort, as for a plain run.
-        if (o.dumpScene) {
-          std::printf("scene dump after %d frames:\n", runner.frame());
-          for (const std::string& line : platform::sceneDumpLines(engine.get<platform::Scene>()))
-            std::printf("%s\n", line.c_str());
-        }
+        // Before Abort, as for a plain run; a JSON line like every other of the run.
+        if (o.dumpScene) runner.dumpScene();
       } else {
         rc = 1;
       }

@@ -160,6 +160,9 @@ void checkLinks(const std::map<std::string, std::unique_ptr<BaseNode>, std::less
   enum class Mark { Open, Done };
   std::unordered_map<const BaseNode*, Mark> mark;
   std::unordered_map<const BaseNode*, std::size_t> height;  // nodes on the longest chain from here down
+  // Nodes a tick from here may visit: a node linked from several parents is visited once per link,
+  // so a few hundred shared nodes could otherwise make one tick run for ever.
+  std::unordered_map<const BaseNode*, std::size_t> visits;
   struct Frame {
     const BaseNode* node;
     std::vector<const BaseNode*> links;
@@ -190,7 +193,13 @@ void checkLinks(const std::map<std::string, std::unique_ptr<BaseNode>, std::less
       if (h > maxDepth)
         throw std::runtime_error("Error : BehaviorTree.load : Links deeper than " + std::to_string(maxDepth) +
                                  " levels at node : " + *keyOf.at(f.node) + ".");
+      std::size_t v = 1;
+      for (const BaseNode* c : f.links) v = std::min(v + visits[c], BehaviorTree::kMaxVisits + 1);
+      if (v > BehaviorTree::kMaxVisits)
+        throw std::runtime_error("Error : BehaviorTree.load : More than " + std::to_string(BehaviorTree::kMaxVisits) +
+                                 " node visits a tick at node : " + *keyOf.at(f.node) + ".");
       height[f.node] = h;
+      visits[f.node] = v;
       mark[f.node] = Mark::Done;
       stack.pop_back();
     }

@@ -255,6 +255,8 @@ class BehaviorTree {
   // Links deeper than this are refused by load: far beyond any real tree, and init and tick walk
   // the links recursively.
   static constexpr std::size_t kMaxLinkDepth = 256;
+  // Far beyond any real tree (an effect package's trees hold a few hundred nodes).
+  static constexpr std::size_t kMaxVisits = 65536;
 
   BehaviorTree();
   BehaviorTree(const BehaviorTree&) = delete;

@@ -103,7 +103,8 @@ ScenarioStep parseStep(const json& v, const std::string& where) {
   step.source.erase("note");
   if (v.contains("at") == v.contains("frame")) bad(where, "expected one of \"at\" and \"frame\"");
   if (v.contains("at")) step.at = positive(v["at"], at(where, "at"), true);
-  if (v.contains("frame")) step.frame = static_cast<int>(whole(v["frame"], at(where, "frame"), 0, 100000000));
+  if (v.contains("frame"))
+    step.frame = static_cast<int>(whole(v["frame"], at(where, "frame"), 0, platform::host::kMaxScenarioFrames));
 
   int kinds = 0;
   for (const char* k : {"data", "tap", "push", "answer", "pause", "resume", "guideFinish", "reachTarget", "dump"})
@@ -179,6 +180,22 @@ Scenario parse(const json& v, const fs::path& baseDir) {
     for (std::size_t i = 0; i < steps.size(); ++i)
       s.steps.push_back(parseStep(steps[i], "steps[" + std::to_string(i) + "]"));
   }
+  if (!s.fitsFrameCount()) {
+    // Named after what sets the length: "seconds", else the latest step.
+    std::string key = "seconds";
+    if (!s.seconds) {
+      double latest = -1;
+      for (std::size_t i = 0; i < s.steps.size(); ++i) {
+        const ScenarioStep& step = s.steps[i];
+        const double t = step.at ? *step.at : static_cast<double>(step.frame.value_or(0)) / s.fps;
+        if (t > latest) {
+          latest = t;
+          key = "steps[" + std::to_string(i) + "]." + (step.at ? "at" : "frame");
+        }
+      }
+    }
+    bad(key, "the run would last more than " + std::to_string(platform::host::kMaxScenarioFrames) + " frames");
+  }
   return s;
 }
 
@@ -191,6 +208,8 @@ double Scenario::endTime() const {
     last = std::max(last, step.at ? *step.at : static_cast<double>(step.frame.value_or(0)) / fps);
   return last + 1;
 }
+
+bool Scenario::fitsFrameCount() const { return endTime() * fps <= platform::host::kMaxScenarioFrames; }
 
 std::optional<Scenario> parseScenario(const json& scenario, const fs::path& baseDir, std::string* error) {
   try {
@@ -360,7 +379,7 @@ void ScenarioRunner::play(const ScenarioStep& step) {
       }
       break;
     case Kind::Dump:
-      emit({{"frame", frame_}, {"time", time()}, {"scene", platform::sceneDumpLines(engine_.get<platform::Scene>())}});
+      dumpScene();
       break;
     case Kind::GuideFinish:
       screen("guideFinishCB", [&](IGameCallback& cb) { cb.guideFinishCB(static_cast<int>(step.number)); });
@@ -409,6 +428,11 @@ void ScenarioRunner::play(const ScenarioStep& step) {
       break;
   }
   flush();
+}
+
+void ScenarioRunner::dumpScene() {
+  flush();
+  emit({{"frame", frame_}, {"time", time()}, {"scene", platform::sceneDumpLines(engine_.get<platform::Scene>())}});
 }
 
 void ScenarioRunner::finish() {

@@ -25,7 +25,8 @@
 // the host's answers of that frame and before the frame; steps at 0 run right after start-up.
 // While the app is paused the clock goes on but no frame runs and the host delivers nothing; what
 // fell due meanwhile comes at the first frame after the resume. The run lasts "seconds" (default:
-// one second past the last step).
+// one second past the last step); a step's "frame" and the run's length in frames are at most
+// platform::host::kMaxScenarioFrames.
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -73,6 +74,8 @@ struct Scenario {
 
   // The time the run ends at: "seconds", else one second past the last step.
   double endTime() const;
+  // The run counts at most platform::host::kMaxScenarioFrames frames.
+  bool fitsFrameCount() const;
 };
 
 // Nothing, with `error` naming the bad key ("steps[2].tap: expected a whole number"), when the
@@ -105,6 +108,8 @@ class ScenarioRunner {
   void runUntil(double seconds);
   // Plays one step now.
   void play(const ScenarioStep& step);
+  // A "scene" line: what the camera draws now, as the "dump" step gives it.
+  void dumpScene();
   // Abort, and the last lines.
   void finish();
 

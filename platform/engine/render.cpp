@@ -205,6 +205,7 @@ glm::vec4 RenderComponent::drawnVertex(std::size_t attribute, std::size_t vertex
 void RenderComponent::SetParameter(ParameterSlot slot, ParameterValue value) {
   parameters_[slot] = std::move(value);
   ++parameterSets_[slot];
+  lastSet_[slot] = ++setCount_;
 }
 
 const ParameterValue* RenderComponent::GetParameter(ParameterSlot slot) const {
@@ -215,6 +216,11 @@ const ParameterValue* RenderComponent::GetParameter(ParameterSlot slot) const {
 int RenderComponent::parameterSets(ParameterSlot slot) const {
   auto it = parameterSets_.find(slot);
   return it == parameterSets_.end() ? 0 : it->second;
+}
+
+std::uint64_t RenderComponent::parameterSetOrder(ParameterSlot slot) const {
+  auto it = lastSet_.find(slot);
+  return it == lastSet_.end() ? 0 : it->second;
 }
 
 void RenderComponent::SetRenderProperty(RenderProperty property) {

@@ -145,6 +145,9 @@ class RenderComponent : public Component {
   const ParameterValue* GetParameter(ParameterSlot slot) const;
   const std::map<ParameterSlot, ParameterValue>& parameters() const { return parameters_; }
   int parameterSets(ParameterSlot slot) const;
+  // Where the slot's latest set stands among all sets on this component (from 1; 0 when never
+  // set), so the order in which slots were set can be read back.
+  std::uint64_t parameterSetOrder(ParameterSlot slot) const;
 
   // Render properties. A new component has both Show and Cull set.
   void SetRenderProperty(RenderProperty property);
@@ -183,6 +186,8 @@ class RenderComponent : public Component {
 
   std::map<ParameterSlot, ParameterValue> parameters_;
   std::map<ParameterSlot, int> parameterSets_;
+  std::map<ParameterSlot, std::uint64_t> lastSet_;
+  std::uint64_t setCount_ = 0;
   bool show_ = true;
   bool cull_ = true;
   std::map<RenderProperty, int> sets_;

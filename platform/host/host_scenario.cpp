@@ -27,11 +27,12 @@ const nlohmann::json& object(const nlohmann::json& v, const std::string& where) 
   return v;
 }
 
-int wholeNumber(const nlohmann::json& v, const std::string& where, int min) {
+int wholeNumber(const nlohmann::json& v, const std::string& where, int min, int max = 2147483647) {
   if (!v.is_number()) bad(where, "expected a whole number");
   const double d = v.get<double>();
-  if (!std::isfinite(d) || d != std::floor(d) || d < min || d > 2147483647.0)
-    bad(where, "expected a whole number from " + std::to_string(min));
+  if (!std::isfinite(d) || d != std::floor(d) || d < min || d > max)
+    bad(where, "expected a whole number from " + std::to_string(min) +
+                   (max < 2147483647 ? " to " + std::to_string(max) : std::string()));
   return static_cast<int>(d);
 }
 
@@ -61,7 +62,7 @@ std::string message(const nlohmann::json& v, const std::string& where) {
 When when(const nlohmann::json& obj, const std::string& where) {
   const bool f = obj.contains("frames"), s = obj.contains("seconds"), n = obj.contains("never");
   if (int(f) + int(s) + int(n) > 1) bad(where, "give one of \"frames\", \"seconds\" and \"never\"");
-  if (f) return When::afterFrames(wholeNumber(obj["frames"], where + ".frames", 1));
+  if (f) return When::afterFrames(wholeNumber(obj["frames"], where + ".frames", 1, kMaxScenarioFrames));
   if (s) return When::afterSeconds(seconds(obj["seconds"], where + ".seconds"));
   if (n && boolean(obj["never"], where + ".never")) return When::never();
   return When::immediately();

@@ -15,8 +15,8 @@
 //                "message": {...} or "text", "success": true}]}
 //
 // Timing of an answer: immediately (inside the send; the default), "frames": n (at the n-th frame
-// after the send, n >= 1), "seconds": s (at the first frame at least s seconds after it) or
-// "never": true.
+// after the send, 1 <= n <= kMaxScenarioFrames), "seconds": s (at the first frame at least s
+// seconds after it) or "never": true.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,6 +28,10 @@
 #include <nlohmann/json.hpp>
 
 namespace platform::host {
+
+// The most frames a scenario may count on: an answer's "frames" after its send, a step's frame, the
+// length of a run. Frame numbers and their sums stay well inside an int.
+inline constexpr int kMaxScenarioFrames = 100000000;
 
 struct When {
   enum class Kind { Immediately, AfterFrames, AfterSeconds, Never };

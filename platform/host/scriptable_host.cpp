@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "platform/engine/file_system.h"
@@ -280,9 +281,12 @@ void ScriptableHost::schedule(Pending answer, const When& when) {
       return;
     case When::Kind::Immediately:
       return deliver(std::move(answer), true);
-    case When::Kind::AfterFrames:
-      answer.dueFrame = frame_ + std::max(1, when.frames);
+    case When::Kind::AfterFrames: {
+      // In 64 bits: a count built in code may be as large as an int goes.
+      const int64_t due = static_cast<int64_t>(frame_) + std::max(1, when.frames);
+      answer.dueFrame = static_cast<int>(std::min<int64_t>(due, std::numeric_limits<int>::max()));
       break;
+    }
     case When::Kind::AfterSeconds:
       answer.dueTime = time_ + std::max(0.0, when.seconds);
       break;
@@ -330,15 +334,37 @@ void ScriptableHost::advance(int frame, double time) {
   pending_ = std::move(later);
   for (auto& p : due) deliver(std::move(p), false);
 
-  const size_t count = scenario_.pushes.size();
-  pushDone_.resize(count, false);
-  for (size_t i = 0; i < count && i < scenario_.pushes.size(); ++i) {
-    if (pushDone_[i]) continue;
-    const PushMessage m = scenario_.pushes[i];  // a copy: the entry may add pushes meanwhile
-    if (!((m.at && *m.at <= time) || (m.atFrame && *m.atFrame <= frame))) continue;
-    pushDone_[i] = true;
+  // The scheduled pushes wait in two queues, by due time and by due frame: only the due ones are
+  // looked at. Of those due together, the timed go first, then the framed, each earliest first and
+  // equal ones in list order.
+  for (;;) {
+    queuePushes();
+    const bool timeDue = !pushesByTime_.empty() && pushesByTime_.top().first <= time;
+    const bool frameDue = !pushesByFrame_.empty() && pushesByFrame_.top().first <= frame;
+    if (!timeDue && !frameDue) break;
+    size_t index;
+    if (timeDue) {
+      index = pushesByTime_.top().second;
+      pushesByTime_.pop();
+    } else {
+      index = pushesByFrame_.top().second;
+      pushesByFrame_.pop();
+    }
+    if (index >= scenario_.pushes.size() || pushDone_[index]) continue;
+    pushDone_[index] = true;
+    const PushMessage m = scenario_.pushes[index];  // a copy: delivering may add pushes
     push(m);
   }
+}
+
+void ScriptableHost::queuePushes() {
+  // Pushes added since (addPush, or the scenario changed in place) join the queues once.
+  for (; pushesQueued_ < scenario_.pushes.size(); ++pushesQueued_) {
+    const PushMessage& m = scenario_.pushes[pushesQueued_];
+    if (m.at && !std::isnan(*m.at)) pushesByTime_.emplace(*m.at, pushesQueued_);  // NaN is never due
+    if (m.atFrame) pushesByFrame_.emplace(*m.atFrame, pushesQueued_);
+  }
+  pushDone_.resize(pushesQueued_, false);
 }
 
 bool ScriptableHost::push(const PushMessage& m) {

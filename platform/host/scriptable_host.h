@@ -16,8 +16,10 @@
 // Everything the host writes stays inside "root:"; a "dest" that would leave it is refused and the
 // task is answered as a failure.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <queue>
 #include <string>
 #include <vector>
 
@@ -73,7 +75,9 @@ class ScriptableHost : public HostLogic {
   void SendDataWithCode(int code, const std::string& dataStr) override;
   void DoTaskInApp(int64_t opid, const std::string& json) override;
 
-  // Delivers, in order, every answer that fell due by this frame or time, then every scheduled push.
+  // Delivers, in order, every answer that fell due by this frame or time, then every scheduled push
+  // that did: the timed ones by their time, then the framed ones by their frame (equal ones in list
+  // order). The cost follows what is due, not what waits.
   void advance(int frame, double time);
   // A push now: true when a registration took it.
   bool push(const PushMessage& message);
@@ -118,6 +122,7 @@ class ScriptableHost : public HostLogic {
   void answerText(int64_t opid, const nlohmann::json& task);
   void answerImage(int64_t opid, const nlohmann::json& task);
   void answerOther(int64_t opid, const std::string& cause);
+  void queuePushes();
   // "root:" + dest, checked; nothing (logged) when it is refused.
   std::optional<std::filesystem::path> destination(int64_t opid, const nlohmann::json& task);
 
@@ -130,7 +135,14 @@ class ScriptableHost : public HostLogic {
   double time_ = 0;
   std::vector<Pending> pending_;
   std::vector<int> usedResponses_;  // answers given by each response
-  std::vector<bool> pushDone_;      // scheduled pushes already delivered
+  // Scheduled pushes not yet delivered, earliest (then first listed) on top: (due, list index).
+  template <typename Due>
+  using PushQueue = std::priority_queue<std::pair<Due, size_t>, std::vector<std::pair<Due, size_t>>,
+                                        std::greater<std::pair<Due, size_t>>>;
+  PushQueue<double> pushesByTime_;
+  PushQueue<int> pushesByFrame_;
+  size_t pushesQueued_ = 0;    // scenario pushes looked at so far
+  std::vector<bool> pushDone_;  // by list index: delivered (one with a time and a frame waits in both)
   std::map<std::pair<int, int>, int64_t> registrations_;  // (channel, uri) -> task id
   std::map<std::string, nlohmann::json> saved_;
   GlyphSets fonts_;  // the host's own, apart from the scripts'

@@ -14,6 +14,7 @@
 #include "platform/host/scriptable_host.h"
 #include "tests/support/fake_callbackhandle.h"
 #include "tests/support/widgets.h"
+#include "tests/support/source_tree.h"
 
 namespace testsupport {
 
@@ -44,7 +45,7 @@ class HostWidgetWorld : public WidgetWorld {
   HostWidgetWorld() {
     writePng(kDefaultImage, 60, 40, {9, 9, 9, 255});
     host->scenario().font = kFont;
-    host->scenario().images[kAvatarUrl] = std::filesystem::current_path() / "tests/fixtures/host/avatar_40x20.png";
+    host->scenario().images[kAvatarUrl] = sourcePath("tests/fixtures/host/avatar_40x20.png");
     engine().emplace<platform::host::DesktopHostOverride>(platform::host::DesktopHostOverride{host, nullptr});
     host->connect(entry);
     camera();

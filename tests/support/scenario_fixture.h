@@ -21,6 +21,7 @@
 #include "tests/support/match_data.h"
 
 #include <unistd.h>
+#include "tests/support/source_tree.h"
 
 namespace testsupport {
 
@@ -30,7 +31,7 @@ class ScenarioFixture {
   std::vector<nlohmann::json> trace;
   std::unique_ptr<game::ScenarioRunner> runner;
 
-  // The screen's resources are the repository's assets (tests run in the source folder); "root:"
+  // The screen's resources are the repository's assets; "root:"
   // is a fresh folder.
   ScenarioFixture() {
     static std::atomic<int> counter{0};
@@ -38,7 +39,7 @@ class ScenarioFixture {
             ("qm_scenario_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
-    const auto assets = std::filesystem::current_path() / "assets";
+    const auto assets = sourcePath("assets");
     engine.get<platform::FileSystem>().setRoots({assets / "docs", assets / "comm", root_}, &engine.log());
   }
   ~ScenarioFixture() {

@@ -32,6 +32,7 @@
 #include "tests/support/fake_callbackhandle.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/world.h"
+#include "tests/support/source_tree.h"
 
 namespace testsupport {
 
@@ -59,8 +60,8 @@ class RecordingCallback : public IGameCallback {
   void keep(std::string call) { calls.push_back(std::move(call)); }
 };
 
-// Assets of the repository (tests run in the source folder).
-inline std::filesystem::path assetFolder(const char* name) { return std::filesystem::current_path() / "assets" / name; }
+// Assets of the repository.
+inline std::filesystem::path assetFolder(const char* name) { return sourcePath("assets") / name; }
 
 class ScreenWorld : public World {
  public:

@@ -10,6 +10,7 @@
 
 #include "platform/engine/file_system.h"
 #include "tests/support/world.h"
+#include "tests/support/source_tree.h"
 
 namespace testsupport {
 
@@ -19,7 +20,7 @@ class SpineWorld : public World {
       : scratch(std::filesystem::path(testing::TempDir()) / scratchName) {
     std::filesystem::create_directories(scratch);
     engine().get<platform::FileSystem>().setRoots(
-        {std::filesystem::current_path() / "tests/fixtures/spine", scratch, scratch}, &log());
+        {sourcePath("tests/fixtures/spine"), scratch, scratch}, &log());
   }
 
   void write(const std::string& name, const std::string& text) { std::ofstream(scratch / name) << text; }

@@ -9,6 +9,7 @@
 #include "common/ostrelutility/ostrelnode/cameranode.h"
 #include "platform/engine/scene.h"
 #include "tests/support/resources.h"
+#include "tests/support/source_tree.h"
 
 namespace testsupport {
 
@@ -24,7 +25,7 @@ class WidgetWorld : public ResourceWorld {
     writeDefaultMaterials();
     writeFile(kSpineMaterial);
     namespace fs = std::filesystem;
-    const fs::path fixtures = fs::current_path() / "tests/fixtures/spine";
+    const fs::path fixtures = testsupport::sourcePath("tests/fixtures/spine");
     fs::create_directories(base() / "docs/spine");
     for (const char* f : {"chick.atlas", "chick.json", "chick.png"}) fs::copy_file(fixtures / f, base() / "docs/spine" / f);
     fs::create_directories(base() / "comm/fonts");

@@ -10,6 +10,7 @@
 #include "common/ostrelutility/ostrelnode/ostrelnode.h"
 #include "common/ostrelutility/pbrlighting.h"
 #include "tests/support/resources.h"
+#include "tests/support/source_tree.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class Models : public ::testing::Test {
  protected:
   Models() {
     for (const char* folder : {"fox", "statue"})
-      std::filesystem::copy(std::filesystem::path("tests/fixtures/models") / folder, w.base() / "docs" / folder);
+      std::filesystem::copy(testsupport::sourcePath("tests/fixtures/models") / folder, w.base() / "docs" / folder);
     for (const char* m : {"nl_simple", "pbr", "custom", "nl_skeleton60bdual_t", "nl_skeleton60bdual", "nl_skeleton60bmatrix_t",
                           "nl_skeleton24bmatrix", "pbr_skeleton60bdual_t", "pbr_skeleton60bmatrix"})
       w.writeFile(std::string("comm:documents/material/") + m + ".material");

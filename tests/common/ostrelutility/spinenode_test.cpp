@@ -8,6 +8,7 @@
 #include "common/ostrelutility/ostrelnode/cameranode.h"
 #include "platform/engine/draw_query.h"
 #include "tests/support/resources.h"
+#include "tests/support/source_tree.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class SpineNodes : public ::testing::Test {
   SpineNodes() {
     w.writeDefaultMaterials();
     for (const char* f : {"chick.atlas", "chick.json", "chick.png"})
-      std::filesystem::copy_file(std::filesystem::path("tests/fixtures/spine") / f, w.base() / "docs" / f);
+      std::filesystem::copy_file(testsupport::sourcePath("tests/fixtures/spine") / f, w.base() / "docs" / f);
   }
   testsupport::ResourceWorld w;
 };

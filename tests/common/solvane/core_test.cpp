@@ -225,6 +225,21 @@ TEST(SolvaneLoad, CyclesAndOverDeepLinksAreRefusedNamingTheKey) {
   EXPECT_EQ(loadError(tree, json::parse(R"({"root": "r", "nodes": {"r": {"name": "Sequence", "children": ["a", "b"]},
       "a": {"name": "Inverter", "child": "s"}, "b": {"name": "Inverter", "child": "s"}, "s": {"name": "Succeeder"}}})")),
             "(no error)");
+
+  // Shared nodes doubling at each level: a tick would visit 2^levels nodes.
+  auto doubling = [](std::size_t levels) {
+    json nodes = json::object();
+    for (std::size_t i = 0; i < levels; ++i) {
+      const std::string next = "d" + std::to_string(i + 1);
+      nodes["d" + std::to_string(i)] = {{"name", "Sequence"}, {"children", {next, next}}};
+    }
+    nodes["d" + std::to_string(levels)] = {{"name", "Succeeder"}};
+    return json{{"root", "d0"}, {"nodes", nodes}};
+  };
+  EXPECT_EQ(loadError(tree, doubling(15)), "(no error)");  // 65535 visits
+  EXPECT_EQ(loadError(tree, doubling(16)),
+            "Error : BehaviorTree.load : More than 65536 node visits a tick at node : d0.");
+  EXPECT_EQ(loadError(tree, doubling(200)).substr(0, 44), "Error : BehaviorTree.load : More than 65536 ");
 }
 
 TEST(SolvaneLoad, StrayLinksAndMissingKeys) {

@@ -171,14 +171,65 @@ TEST_F(ChickenTest, AnOwnLargeChickPushedBackPlaysXiaochuThenWalksOffWithoutACal
   EXPECT_TRUE(w.callback.calls.empty());
 }
 
+// A chick within its length of its own birth line is pushed back only while it moves towards that
+// line: up for an opponent's, down for an own one. Standing still or moving on is no push-back.
+TEST_F(ChickenTest, PushedBackOnlyWhileMovingTowardsItsOwnBirthLine) {
+  struct Case {
+    int type;
+    double Y, speed;  // Y: units up the screen from the side's birth line
+    bool pushed;
+  };
+  const Case cases[] = {
+      {ENEMY, -0.5, 1, true},  {ENEMY, -0.5, -1, false}, {ENEMY, -0.5, 0, false}, {ENEMY, -3, 1, false},
+      {FRIEND, 0.5, -1, true}, {FRIEND, 0.5, 1, false},  {FRIEND, 0.5, 0, false}, {FRIEND, 3, -1, false},
+  };
+  int64_t id = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " Y " << c.Y << " speed " << c.speed);
+    w.facade->setChickenPosition(++id, c.speed, c.type, S, 3, c.Y);
+    Chicken* ch = chick(id);
+    w.frame(1.0 / 60);
+    const std::string side = c.type == ENEMY ? "Enemy_chicken_S_" : "Self_chicken_S_";
+    EXPECT_EQ(ch->stage, c.pushed ? CHICKEN_REACH_TARGET : CHICKEN_PLAY_ANI);
+    EXPECT_EQ(ScreenWorld::playing(ch->chickenLayer), c.pushed ? anim(side + "xiaochu", false) : anim(side + "walk", true));
+    // The exit point stays on the target line.
+    EXPECT_EQ(ch->targetposition.y, c.type == ENEMY ? -337.0f : 353.0f);
+  }
+  EXPECT_TRUE(w.callback.calls.empty());
+}
+
+// A push-back leaves the exit point on the target line: turned around, the chick is reported only
+// once its head reaches that line, not one body length from where it was pushed back.
 TEST_F(ChickenTest, APushedBackChickTurnedAroundIsReportedOnTheFarLine) {
-  w.facade->setChickenPosition(4, -2, FRIEND, S, 1, 0.5);
-  Chicken* c = chick(4);
-  w.frame(0.01);
-  ASSERT_EQ(c->stage, CHICKEN_REACH_TARGET);
-  w.facade->setChickenSpeed(4, 20);
-  w.run(2, 0.01);
-  EXPECT_EQ(w.callback.calls, std::vector<std::string>{"reachTargetCB 4"});
+  struct Case {
+    int type;
+    double Y, speed, line;
+  };
+  const Case cases[] = {{FRIEND, 0.5, -2, 353}, {ENEMY, -0.5, 2, -337}};
+  int64_t id = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    w.callback.calls.clear();
+    w.facade->setChickenPosition(++id, c.speed, c.type, S, 1, c.Y);
+    Chicken* ch = chick(id);
+    w.frame(0.01);
+    ASSERT_EQ(ch->stage, CHICKEN_REACH_TARGET);
+    std::optional<float> reportedAt;
+    w.callback.onReachTarget = [&](int64_t) { reportedAt = ch->position.y; };
+    w.facade->setChickenSpeed(id, -10 * c.speed);
+    const double step = 0.01, stepPixels = 20 * kUnit * step;
+    w.run(3, step);
+    EXPECT_EQ(w.callback.calls, std::vector<std::string>{"reachTargetCB " + std::to_string(id)});
+    ASSERT_TRUE(reportedAt);
+    if (c.type == ENEMY) {
+      EXPECT_LE(*reportedAt, c.line);
+      EXPECT_GT(*reportedAt, c.line - stepPixels - 1e-3);
+    } else {
+      EXPECT_GE(*reportedAt, c.line);
+      EXPECT_LT(*reportedAt, c.line + stepPixels + 1e-3);
+    }
+    w.callback.onReachTarget = nullptr;
+  }
 }
 
 TEST_F(ChickenTest, OperationsOnAnIdNotOnScreenDoNothing) {

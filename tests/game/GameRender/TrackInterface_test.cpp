@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/screen_world.h"
 
 namespace {
@@ -97,6 +99,26 @@ TEST(TrackInterface, AFinishedEffectIsPooledByTheNextFrameAndOnlyThenReused) {
   w.facade->showTrackText(4);
   EXPECT_EQ(w.scene().nodeCount(), nodes);  // a reused effect makes no node
   EXPECT_EQ(tracks.validTrackClickList->back(), effect);
+  EXPECT_TRUE(tracks.inValidTrackClickList.empty());
+}
+
+TEST(TrackInterface, TheLastEffectPutBackIsTheFirstTakenAgain) {
+  ScreenWorld w;
+  w.build();
+  TrackInterface& tracks = trackInterface();
+  w.facade->clickTrack(1);
+  w.facade->showTrackText(2);
+  auto first = (*tracks.validTrackClickList)[0];
+  auto second = (*tracks.validTrackClickList)[1];
+  w.frame(std::max(ScreenWorld::lengthOf(first->trackLayer, "Track_click"),
+                   ScreenWorld::lengthOf(second->textLayer, "animation")) +
+          0.01);
+  w.frame(0.01);  // the walk puts them back in list order: the second on top
+  ASSERT_EQ(tracks.inValidTrackClickList.size(), 2u);
+  w.facade->clickTrack(3);
+  EXPECT_EQ(tracks.validTrackClickList->back(), second);
+  w.facade->showTrackText(4);
+  EXPECT_EQ(tracks.validTrackClickList->back(), first);
   EXPECT_TRUE(tracks.inValidTrackClickList.empty());
 }
 

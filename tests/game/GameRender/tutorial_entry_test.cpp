@@ -21,6 +21,7 @@
 #include "platform/engine/scene.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/world.h"
+#include "tests/support/source_tree.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ using GameConstants::HostOpType;
 class TutorialWorld : public testsupport::World {
  public:
   TutorialWorld() {
-    const auto assets = std::filesystem::current_path() / "assets";
+    const auto assets = testsupport::sourcePath("assets");
     root_ = std::filesystem::temp_directory_path() / ("qm_tutorial_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root_);
     engine().get<platform::FileSystem>().setRoots({assets / "docs", assets / "comm", root_}, &log());

@@ -50,6 +50,13 @@ TEST(ScenarioFile, RejectsWhatDoesNotFitNamingTheKey) {
        "steps[0].push.channel: expected \"push\" or \"room\""},
       {R"({"steps":[{"at":1,"push":{"uri":38826}}]})", "steps[0].push.message: missing"},
       {R"({"host":{"responses":[{"result":"{}"}]}})", "host.responses[0].req_uri: missing"},
+      // Frame counts stay far inside an int: an answer's wait and the run's length.
+      {R"({"host":{"responses":[{"req_uri":1,"frames":2147483647}]}})",
+       "host.responses[0].frames: expected a whole number from 1 to 100000000"},
+      {R"({"steps":[{"frame":100000001,"tap":3}]})", "steps[0].frame: expected a whole number from 0 to 100000000"},
+      {R"({"seconds":2000000})", "seconds: the run would last more than 100000000 frames"},
+      {R"({"fps":1000,"steps":[{"at":100000,"tap":1},{"at":5,"tap":2}]})",
+       "steps[0].at: the run would last more than 100000000 frames"},
   };
   for (const auto& [text, error] : cases) {
     SCOPED_TRACE(text);
@@ -62,10 +69,12 @@ TEST(ScenarioFile, RejectsWhatDoesNotFitNamingTheKey) {
 
 TEST(ScenarioFile, AFileThatIsNotJsonOrIsMissingIsReported) {
   std::string why;
-  EXPECT_FALSE(game::loadScenario("assets/scenarios/no-such-file.json", &why));
-  EXPECT_EQ(why, "assets/scenarios/no-such-file.json: cannot be read");
-  EXPECT_FALSE(game::loadScenario("README.md", &why));
-  EXPECT_EQ(why.rfind("README.md: not JSON: syntax error", 0), 0u) << why;
+  const auto missing = testsupport::sourcePath("assets/scenarios/no-such-file.json");
+  EXPECT_FALSE(game::loadScenario(missing, &why));
+  EXPECT_EQ(why, missing.string() + ": cannot be read");
+  const auto readme = testsupport::sourcePath("README.md");
+  EXPECT_FALSE(game::loadScenario(readme, &why));
+  EXPECT_EQ(why.rfind(readme.string() + ": not JSON: syntax error", 0), 0u) << why;
 
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() / ("qm_bad_scenario_" + std::to_string(::getpid()) + ".json");
@@ -147,6 +156,25 @@ TEST(ScenarioRunner, AnswerStepAnswersTheLatestUnansweredTaskAndTheTraceKeepsIts
   EXPECT_TRUE(f.views("chickenBorn").empty());
 }
 
+// The scene asked for after the run (the desktop build's --dump-scene) is a JSON line like the step's.
+TEST(ScenarioRunner, TheSceneDumpIsALineOfTheRun) {
+  testsupport::ScenarioFixture f;
+  f.start({{"fps", 10}, {"steps", json::array({{{"at", 0.5}, {"dump", true}}})}});
+  f.runUntil(1);
+  f.runner->dumpScene();
+  f.runner->finish();
+  std::vector<json> scenes;
+  for (const json& line : f.trace)
+    if (line.contains("scene")) scenes.push_back(line);
+  ASSERT_EQ(scenes.size(), 2u);
+  EXPECT_EQ(scenes[0]["frame"], 5);
+  EXPECT_EQ(scenes[1]["frame"], 10);
+  EXPECT_EQ(scenes[1]["time"], 1.0);
+  ASSERT_TRUE(scenes[1]["scene"].is_array());
+  EXPECT_NE(scenes[1]["scene"].dump().find("docs:Image/bg.png"), std::string::npos);
+  EXPECT_TRUE(f.trace.back().contains("end"));
+}
+
 TEST(ScenarioRunner, NoFrameRunsWhilePaused) {
   testsupport::ScenarioFixture f;
   f.start({{"fps", 10}, {"steps", json::array({{{"at", 0.5}, {"pause", true}}, {{"at", 2}, {"resume", true}}})}});
@@ -206,7 +234,7 @@ TEST(ShippedScenarios, PlayCleanly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     std::string why;
-    auto scenario = game::loadScenario(c.file, &why);
+    auto scenario = game::loadScenario(testsupport::sourcePath(c.file), &why);
     ASSERT_TRUE(scenario) << why;
     testsupport::ScenarioFixture f;
     f.runner = std::make_unique<game::ScenarioRunner>(

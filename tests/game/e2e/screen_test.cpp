@@ -33,7 +33,7 @@ class ScreenScenario : public testsupport::ScenarioFixture {
  public:
   void startFile(const char* file) {
     std::string why;
-    auto scenario = game::loadScenario(file, &why);
+    auto scenario = game::loadScenario(testsupport::sourcePath(file), &why);
     ASSERT_TRUE(scenario) << why;
     runner = std::make_unique<game::ScenarioRunner>(
         engine, std::move(*scenario), [this](const std::string& line) { trace.push_back(nlohmann::json::parse(line)); });

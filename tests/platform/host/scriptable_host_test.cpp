@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
 
 #include "platform/engine/png_image.h"
 #include "platform/engine/runloop.h"
 #include "tests/support/folder_world.h"
+#include "tests/support/source_tree.h"
 
 namespace {
 
@@ -15,7 +17,7 @@ namespace fs = std::filesystem;
 using namespace platform::host;
 
 const fs::path kFonts = "/usr/share/fonts/truetype/dejavu";
-const fs::path kAvatar = fs::current_path() / "tests/fixtures/host/avatar_40x20.png";
+const fs::path kAvatar = testsupport::sourcePath("tests/fixtures/host/avatar_40x20.png");
 
 // An entry that takes answers and, like a script, may send another task from inside one.
 struct AnswerEntry : platform::EntryProtocol {
@@ -165,6 +167,49 @@ TEST_F(HostTest, PushesGoToTheTaskIdThatRegisteredThemOnTheirChannel) {
   EXPECT_EQ(host->answers().back().cause, "room push 38826");
 }
 
+// Scheduled pushes come by their due time whatever order they are listed in; those due at one
+// advance go timed first, then framed, each earliest first and equal ones in list order.
+TEST_F(HostTest, ScheduledPushesComeInTheOrderTheyFallDue) {
+  auto scheduled = [&](const std::string& name, std::optional<double> at, std::optional<int> frame) {
+    PushMessage m = pushOf(name, 38826, name);
+    m.at = at;
+    m.atFrame = frame;
+    host->addPush(m);
+  };
+  scheduled("t3", 3.0, {});
+  scheduled("f2", {}, 2);
+  scheduled("t1", 1.0, {});
+  scheduled("f1", {}, 1);
+  scheduled("t1b", 1.0, {});
+  scheduled("t9", 9.0, {});
+  host->DoTaskInApp(9, R"({"opType":3,"uri":38826,"data_meta":"{}"})");
+  auto results = [&] {
+    std::vector<std::string> out;
+    for (const auto& a : entry.answers) out.push_back(a.result.value_or(""));
+    return out;
+  };
+  host->advance(0, 0.5);
+  EXPECT_TRUE(results().empty());
+  host->advance(5, 3.0);  // everything but t9 at once, as after a pause
+  EXPECT_EQ(results(), (std::vector<std::string>{"t1", "t1b", "t3", "f1", "f2"}));
+  scheduled("t4", 4.0, {});  // added later, earlier than one waiting
+  host->advance(6, 10.0);
+  EXPECT_EQ(results(), (std::vector<std::string>{"t1", "t1b", "t3", "f1", "f2", "t4", "t9"}));
+  host->advance(7, 11.0);  // each once
+  EXPECT_EQ(entry.answers.size(), 7u);
+}
+
+// A frame count as large as an int goes, built in code, waits without overflowing.
+TEST_F(HostTest, AnAnswerManyFramesAwayWaitsWithoutOverflow) {
+  host->addResponse(response(39082, "late", When::afterFrames(std::numeric_limits<int>::max())));
+  host->advance(5, 0.1);
+  proto(2, 39082);
+  host->advance(std::numeric_limits<int>::max() - 1, 1e6);
+  EXPECT_TRUE(entry.answers.empty());
+  host->advance(std::numeric_limits<int>::max(), 2e6);
+  EXPECT_EQ(answered(), std::vector<int64_t>{2});
+}
+
 TEST_F(HostTest, AnswerAllAnswersEveryOtherTaskAtOnceWithSuccess) {
   host->answerAll(true);
   host->addResponse(response(39082, "r", When::never()));
@@ -297,7 +342,11 @@ TEST(HostScenarioLoad, ReadsTheHostPartAndNamesTheKeyThatDoesNotFit) {
 
   const std::pair<const char*, const char*> bad[] = {
       {R"({"responses": [{"req_uri": "x"}]})", "responses[0].req_uri: expected a whole number"},
-      {R"({"responses": [{"req_uri": 1, "frames": 0}]})", "responses[0].frames: expected a whole number from 1"},
+      {R"({"responses": [{"req_uri": 1, "frames": 0}]})",
+       "responses[0].frames: expected a whole number from 1 to 100000000"},
+      {R"({"responses": [{"req_uri": 1, "frames": 2147483647}]})",
+       "responses[0].frames: expected a whole number from 1 to 100000000"},
+      {R"({"text": {"frames": 100000001}})", "text.frames: expected a whole number from 1 to 100000000"},
       {R"({"pushes": [{"uri": 1, "message": "{}"}]})", "pushes[0]: a push on demand needs a \"name\""},
       {R"({"text": {"answer": "maybe"}})", "text.answer: expected \"render\", \"fail\" or \"never\""},
       {R"({"colour": 1})", "colour: unknown key"},
