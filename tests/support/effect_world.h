@@ -12,6 +12,7 @@
 #include "common/videodecet/videodecet.h"
 #include "tests/support/log_messages.h"
 #include "tests/support/resources.h"
+#include "tests/support/source_tree.h"
 
 namespace testsupport {
 

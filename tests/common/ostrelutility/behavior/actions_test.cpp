@@ -103,7 +103,7 @@ class ModelLeaves : public ::testing::Test {
  protected:
   ModelLeaves() {
     for (const char* f : {"fox", "statue"})
-      std::filesystem::copy(std::filesystem::path("tests/fixtures/models") / f, h.world.base() / "docs" / f);
+      std::filesystem::copy(testsupport::sourcePath("tests/fixtures/models") / f, h.world.base() / "docs" / f);
     for (const char* m : {"nl_simple", "pbr", "nl_skeleton60bdual_t", "nl_skeleton60bdual", "nl_skeleton60bmatrix_t",
                           "nl_skeleton24bmatrix", "pbr_skeleton60bdual_t", "pbr_skeleton60bmatrix"})
       h.world.writeFile(std::string("comm:documents/material/") + m + ".material");

@@ -34,7 +34,7 @@ const char* kTimeTree = R"({"title": "time", "root": "s", "nodes": {
 class Driver : public ::testing::Test {
  protected:
   Driver() {
-    std::filesystem::copy(std::filesystem::path("tests/fixtures/models") / "fox", w.base() / "docs" / "fox");
+    std::filesystem::copy(testsupport::sourcePath("tests/fixtures/models") / "fox", w.base() / "docs" / "fox");
     for (const char* m : {"nl_simple", "pbr", "nl_skeleton60bdual_t", "nl_skeleton60bdual", "nl_skeleton60bmatrix_t",
                           "nl_skeleton24bmatrix", "pbr_skeleton60bdual_t", "pbr_skeleton60bmatrix"})
       w.writeFile(std::string("comm:documents/material/") + m + ".material");

@@ -222,7 +222,7 @@ TEST_F(TargetScopes, TwoScopeNodesOfATreeShareThePersonsScope) {
 class ObjectScopes : public ::testing::Test {
  protected:
   ObjectScopes() {
-    std::filesystem::copy(std::filesystem::path("tests/fixtures/models") / "fox", h.world.base() / "docs" / "fox");
+    std::filesystem::copy(testsupport::sourcePath("tests/fixtures/models") / "fox", h.world.base() / "docs" / "fox");
     h.world.writeFile("docs:fx/rain.json", kRain);
     h.world.writeFile("docs:fx/snow.json", kRain);
     person = h.effects.CreateTarget(1);
