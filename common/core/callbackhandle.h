@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine/script_state.h"
+#include "platform/engine/service_value.h"
 
 using TimerCallback = std::function<void(const std::any& args)>;
 // (is_success, result text; absent when the host gave none)
@@ -34,10 +35,26 @@ class CallbackHandle {
                                               const std::optional<std::string>& rststr) = 0;
 };
 
+// A service callback: runs on the script thread with a worker service's answer; its result is the
+// answer's first result (nil when it gives none).
+using ServiceCallback = std::function<platform::ServiceValue(const platform::ServiceArgs& results)>;
+
+// The service callback registry of the entry that hosts worker services (the effects entry). Each
+// registration gets the entry's agent and the next index (from 1, never reused, never removed); a
+// module hands both to the service calls it makes, and the service answers through them.
+class ServiceCallbackHandle {
+ public:
+  virtual ~ServiceCallbackHandle() = default;
+  virtual std::pair<platform::ServiceAgent, std::int64_t> RegisterCallback(ServiceCallback func) = 0;
+};
+
 // Globals of the common platform, owned by the script state.
 struct CommonGlobals {
   CallbackHandle* g_callbackhandle = nullptr;
+  // Set by an entry that offers the service callback registry (the game's entry offers none).
+  ServiceCallbackHandle* g_servicecallbackhandle = nullptr;
 };
 
 inline CommonGlobals& commonGlobals() { return platform::currentState().get<CommonGlobals>(); }
 inline CallbackHandle* g_callbackhandle() { return commonGlobals().g_callbackhandle; }
+inline ServiceCallbackHandle* g_servicecallbackhandle() { return commonGlobals().g_servicecallbackhandle; }

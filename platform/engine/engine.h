@@ -24,7 +24,8 @@ struct PlatformSwitches {
 class Engine : public ServiceRegistry {
  public:
   explicit Engine(PlatformSwitches switches = PlatformSwitches::desktop()) : switches_(switches) {}
-  ~Engine() override { clearServices(); }
+  // Joins the worker threads before any service goes.
+  ~Engine() override;
 
   LogSink& log() { return log_; }
   const PlatformSwitches& switches() const { return switches_; }

@@ -9,12 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/entry_handle.h"
+#include "platform/engine/service_value.h"
 #include "platform/engine/touch.h"
 
 namespace platform {
-
-// The engine's handle of an entry; 0 is no entry.
-using EntryHandle = std::uint64_t;
 
 class EntryProtocol {
  public:
@@ -44,6 +43,11 @@ class EntryProtocol {
                                               const std::optional<std::string>& /*rststr*/) {
     missing("onAppTaskFinish");
     return std::nullopt;
+  }
+  // A worker service's answer, handed over by the run loop on the script thread: runs what the
+  // entry registered under `index` with the results; its first result.
+  virtual ServiceValue CallbackFunction(std::int64_t /*index*/, const ServiceArgs& /*results*/) {
+    missing("CallbackFunction");
   }
 
  protected:

@@ -35,14 +35,23 @@ MaterialSystem::MaterialSystem() {
                  {"ATTRIBUTE_BONEWEIGHTS", slots::ATTRIBUTE_BONEWEIGHTS}};
 }
 
-ParameterSlot MaterialSystem::RegisterParameterSlot(const std::string& name) {
+ParameterSlot MaterialSystem::RegisterParameterSlot(const std::string& name, SlotKind kind) {
   if (name.empty()) throw std::invalid_argument("slot name must not be empty");
   ++calls_[name];
+  order_.emplace_back(kind, name);
+  kinds_.emplace(name, kind);
   auto it = uniforms_.find(name);
   if (it != uniforms_.end()) return it->second;
   const ParameterSlot slot = nextUniform_++;
   uniforms_.emplace(name, slot);
   return slot;
+}
+
+std::optional<SlotKind> MaterialSystem::parameterKind(const std::string& name) const {
+  auto it = kinds_.find(name);
+  if (it != kinds_.end()) return it->second;
+  if (uniforms_.count(name) != 0) return SlotKind::Uniform;
+  return std::nullopt;
 }
 
 std::optional<ParameterSlot> MaterialSystem::findParameterSlot(const std::string& name) const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -39,6 +40,8 @@ inline constexpr ParameterSlot MATERIAL_COLOR = 16;
 inline constexpr ParameterSlot MATERIAL_ALPHA = 17;
 inline constexpr ParameterSlot WORLD_MATRIX = 18;
 inline constexpr ParameterSlot VIEW_PROJECTION_MATRIX = 19;
+// How many texture slots there are, from TEXTURE_DIFFUSE on (the last is TEXTURE_GLOSSINESS).
+inline constexpr int TEXTURE_SLOT_COUNT = TEXTURE_GLOSSINESS + 1;
 // Registered slots are numbered from here.
 inline constexpr ParameterSlot FIRST_REGISTERED = 100;
 
@@ -63,14 +66,21 @@ using ParameterValue = std::variant<float, glm::vec2, glm::vec3, glm::vec4, glm:
 // Whether the value is a texture alternative holding no texture.
 bool isNullTexture(const ParameterValue& value);
 
+// Parameter slots are uniforms the scripts set, or internal ones the engine fills itself (per-particle
+// values of the emitters); both kinds share one numbering.
+enum class SlotKind { Uniform, Internal };
+
 class MaterialSystem {
  public:
   MaterialSystem();
 
-  // Uniform parameter slots.
-  ParameterSlot RegisterParameterSlot(const std::string& name);
+  // Parameter slots. A name registered again keeps the slot and the kind it was first given.
+  ParameterSlot RegisterParameterSlot(const std::string& name, SlotKind kind = SlotKind::Uniform);
   std::optional<ParameterSlot> findParameterSlot(const std::string& name) const;
   bool isRegisteredParameter(const std::string& name) const;
+  std::optional<SlotKind> parameterKind(const std::string& name) const;
+  // Every parameter registration as asked, in call order.
+  const std::vector<std::pair<SlotKind, std::string>>& parameterRegistrations() const { return order_; }
 
   // Vertex-attribute slots.
   ParameterSlot RegisterVertexAttributeSlot(const std::string& name);
@@ -87,6 +97,8 @@ class MaterialSystem {
   std::map<std::string, ParameterSlot> uniforms_;
   std::map<std::string, ParameterSlot> attributes_;
   std::map<std::string, int> calls_;
+  std::map<std::string, SlotKind> kinds_;
+  std::vector<std::pair<SlotKind, std::string>> order_;
   ParameterSlot nextUniform_ = slots::FIRST_REGISTERED;
   ParameterSlot nextAttribute_ = slots::FIRST_REGISTERED_ATTRIBUTE;
 };

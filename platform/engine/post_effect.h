@@ -15,6 +15,7 @@
 // picture, each next one the output of the one before, and the last writes into the camera's own
 // target (or the screen). Original is the camera's picture throughout. Every push, clear and draw
 // is recorded, with the render object's parameters as they were at the draw.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,8 +43,17 @@ class PostRenderObject : public std::enable_shared_from_this<PostRenderObject> {
   const std::string& material() const { return material_; }
   // False when the material file was missing: such an object takes parameters but draws nothing.
   bool isCreated() const { return created_; }
-  void SetParameter(ParameterSlot slot, ParameterValue value) { parameters_[slot] = std::move(value); }
+  void SetParameter(ParameterSlot slot, ParameterValue value) {
+    parameters_[slot] = std::move(value);
+    lastSet_[slot] = ++setCount_;
+  }
   const ParameterValue* GetParameter(ParameterSlot slot) const;
+  // Where the slot's latest set stands among all sets on this object (from 1; 0 when never set),
+  // so the order in which slots were set can be read back.
+  std::uint64_t parameterSetOrder(ParameterSlot slot) const {
+    auto it = lastSet_.find(slot);
+    return it == lastSet_.end() ? 0 : it->second;
+  }
   const std::map<ParameterSlot, ParameterValue>& parameters() const { return parameters_; }
   void Draw(PostPipeline& pipeline);
 
@@ -51,6 +61,8 @@ class PostRenderObject : public std::enable_shared_from_this<PostRenderObject> {
   std::string material_;
   bool created_;
   std::map<ParameterSlot, ParameterValue> parameters_;
+  std::map<ParameterSlot, std::uint64_t> lastSet_;
+  std::uint64_t setCount_ = 0;
 };
 
 // What a script asks of the host in Initialize: its render objects and render targets.

@@ -1,6 +1,7 @@
 #include "platform/engine/render.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/engine/file_system.h"
 #include "platform/engine/script_state.h"
@@ -40,6 +41,29 @@ std::shared_ptr<IndexStream> makeQuadIndices() {
   auto indices = IndexStream::create(DataType::UInt16);
   for (std::uint32_t i : {0u, 1u, 2u, 2u, 1u, 3u}) indices->PushIndexData(i);
   return indices;
+}
+
+std::optional<std::string> materialTextName(const std::string& text) {
+  std::optional<std::string> name;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    constexpr std::string_view kDefine = "#MATERIAL_DEFINE";
+    if (!name && line.substr(0, kDefine.size()) == kDefine && line.size() > kDefine.size() &&
+        (line[kDefine.size()] == ' ' || line[kDefine.size()] == '\t')) {
+      std::string_view rest = line.substr(kDefine.size());
+      while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+      if (!rest.empty()) name = std::string(rest);
+    } else if (name && line == "#END_DEFINE") {
+      return name;
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
 }
 
 namespace {
@@ -84,6 +108,12 @@ bool RenderComponent::CreateResource() {
     } else if (auto* m = std::get_if<MaterialDescriptor>(&d)) {
       if (!fileExists(m->path)) return fail("material file missing: " + m->path);
       r.material = m->path;
+      haveMaterial = true;
+    } else if (auto* mt = std::get_if<MaterialTextDescriptor>(&d)) {
+      std::optional<std::string> name = materialTextName(mt->text);
+      if (!name) return fail("material text defines no material");
+      r.materialTexts.push_back(mt->text);
+      r.materialTextNames.push_back(std::move(*name));
       haveMaterial = true;
     } else if (auto* s = std::get_if<MeshStreamDescriptor>(&d)) {
       if (!s->vertices) return fail("mesh without a vertex stream");
@@ -175,6 +205,7 @@ glm::vec4 RenderComponent::drawnVertex(std::size_t attribute, std::size_t vertex
 void RenderComponent::SetParameter(ParameterSlot slot, ParameterValue value) {
   parameters_[slot] = std::move(value);
   ++parameterSets_[slot];
+  lastSet_[slot] = ++setCount_;
 }
 
 const ParameterValue* RenderComponent::GetParameter(ParameterSlot slot) const {
@@ -185,6 +216,11 @@ const ParameterValue* RenderComponent::GetParameter(ParameterSlot slot) const {
 int RenderComponent::parameterSets(ParameterSlot slot) const {
   auto it = parameterSets_.find(slot);
   return it == parameterSets_.end() ? 0 : it->second;
+}
+
+std::uint64_t RenderComponent::parameterSetOrder(ParameterSlot slot) const {
+  auto it = lastSet_.find(slot);
+  return it == lastSet_.end() ? 0 : it->second;
 }
 
 void RenderComponent::SetRenderProperty(RenderProperty property) {

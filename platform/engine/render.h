@@ -34,6 +34,11 @@ enum class RenderJobType { Default, Opaque, Transparent, Overlay };
 struct MaterialDescriptor {
   std::string path;
 };
+// A material read from a text buffer instead of a file. A component may take several; the resource
+// keeps them in the order they were queued.
+struct MaterialTextDescriptor {
+  std::string text;
+};
 // Geometry built by the scripts; the index stream is optional.
 struct MeshStreamDescriptor {
   RenderMode mode = RenderMode::Triangles;
@@ -58,8 +63,12 @@ struct RenderTextureDescriptor {
   std::string path;
   TextureSettings settings;
 };
-using RenderDescriptor =
-    std::variant<RenderTextureDescriptor, MaterialDescriptor, MeshStreamDescriptor, QuadMeshDescriptor, MeshFileDescriptor>;
+using RenderDescriptor = std::variant<RenderTextureDescriptor, MaterialDescriptor, MeshStreamDescriptor,
+                                      QuadMeshDescriptor, MeshFileDescriptor, MaterialTextDescriptor>;
+
+// The name a material text defines: the word after "#MATERIAL_DEFINE" on the first line that starts
+// with it, when a line "#END_DEFINE" follows; nothing otherwise.
+std::optional<std::string> materialTextName(const std::string& text);
 
 // The built-in quad's streams: positions (3 floats) and texture coordinates (2 floats), four
 // vertices, six 16-bit indices.
@@ -68,6 +77,9 @@ std::shared_ptr<IndexStream> makeQuadIndices();
 
 struct RenderResource {
   std::string material;
+  // Materials read from text, in queue order, with the names they define.
+  std::vector<std::string> materialTexts;
+  std::vector<std::string> materialTextNames;
   std::map<ParameterSlot, std::shared_ptr<Texture>> textures;
   RenderMode mode = RenderMode::Triangles;
   std::shared_ptr<VertexStream> vertices;
@@ -101,7 +113,7 @@ class RenderComponent : public Component {
   void DropQueuedDescriptors() { queue_.clear(); }
 
   // Builds the resource from the queued descriptors (the queue is emptied either way). False when
-  // there is no material or no mesh, when the material, mesh or a texture file is missing or
+  // there is no material (file or text) or no mesh, when a material text defines no material, when the material, mesh or a texture file is missing or
   // unreadable, or when a referenced stream is absent; the component then keeps its earlier
   // resource, if any.
   bool CreateResource();
@@ -133,6 +145,9 @@ class RenderComponent : public Component {
   const ParameterValue* GetParameter(ParameterSlot slot) const;
   const std::map<ParameterSlot, ParameterValue>& parameters() const { return parameters_; }
   int parameterSets(ParameterSlot slot) const;
+  // Where the slot's latest set stands among all sets on this component (from 1; 0 when never
+  // set), so the order in which slots were set can be read back.
+  std::uint64_t parameterSetOrder(ParameterSlot slot) const;
 
   // Render properties. A new component has both Show and Cull set.
   void SetRenderProperty(RenderProperty property);
@@ -171,6 +186,8 @@ class RenderComponent : public Component {
 
   std::map<ParameterSlot, ParameterValue> parameters_;
   std::map<ParameterSlot, int> parameterSets_;
+  std::map<ParameterSlot, std::uint64_t> lastSet_;
+  std::uint64_t setCount_ = 0;
   bool show_ = true;
   bool cull_ = true;
   std::map<RenderProperty, int> sets_;

@@ -1,9 +1,12 @@
 #pragma once
 // Render targets: what a camera draws into instead of the screen. A target is made from its kind, a
 // swap id (targets with one swap id may share their buffers), a clear colour, the viewport and the
-// resolution; attachments are added, then CreateResource checks that they fit.
+// resolution; attachments are added, then CreateResource checks that they fit. A target may also
+// be made over a frame buffer that the host owns (by its id), and a colour texture over a texture
+// of the host: the camera then draws into the host's buffers.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -16,22 +19,40 @@ namespace platform {
 enum class RenderTargetKind { Target2D };
 enum class RenderTargetAttachment { DepthStencil, Color0, Color1, Color2, Color3 };
 
-// A colour texture a target draws into.
+// Ids of the host's own graphics objects.
+struct HostTextureId {
+  int id = 0;
+};
+struct HostFrameBufferId {
+  int id = 0;
+};
+
+// A colour texture a target draws into: the engine's own, or one of the host's.
 class RenderTargetTexture {
  public:
   RenderTargetTexture(std::string swapId, glm::ivec2 size) : swapId_(std::move(swapId)), size_(size) {}
+  RenderTargetTexture(HostTextureId host, glm::ivec2 size) : size_(size), host_(host.id) {}
   const std::string& swapId() const { return swapId_; }
   glm::ivec2 GetSize() const { return size_; }
+  const std::optional<int>& hostTexture() const { return host_; }
 
  private:
   std::string swapId_;
   glm::ivec2 size_;
+  std::optional<int> host_;
 };
 
 class RenderTarget {
  public:
   RenderTarget(RenderTargetKind kind, std::string swapId, glm::vec4 clearColor, glm::vec4 viewport, glm::ivec2 resolution)
       : kind_(kind), swapId_(std::move(swapId)), clearColor_(clearColor), viewport_(viewport), resolution_(resolution) {}
+  // Over the host's frame buffer; the viewport is the whole resolution.
+  RenderTarget(RenderTargetKind kind, HostFrameBufferId frameBuffer, glm::vec4 clearColor, glm::ivec2 resolution)
+      : kind_(kind),
+        clearColor_(clearColor),
+        viewport_(0.0f, 0.0f, static_cast<float>(resolution.x), static_cast<float>(resolution.y)),
+        resolution_(resolution),
+        host_frame_buffer_(frameBuffer.id) {}
 
   // A depth-stencil buffer of the target's size.
   void SetAttachment(RenderTargetAttachment attachment) { buffers_[attachment] = nullptr; }
@@ -65,6 +86,8 @@ class RenderTarget {
   const glm::vec4& clearColor() const { return clearColor_; }
   const glm::vec4& viewport() const { return viewport_; }
   glm::ivec2 resolution() const { return resolution_; }
+  // The host's frame buffer id, for a target over one.
+  const std::optional<int>& hostFrameBuffer() const { return host_frame_buffer_; }
 
  private:
   RenderTargetKind kind_;
@@ -72,6 +95,7 @@ class RenderTarget {
   glm::vec4 clearColor_;
   glm::vec4 viewport_;
   glm::ivec2 resolution_;
+  std::optional<int> host_frame_buffer_;
   std::map<RenderTargetAttachment, std::shared_ptr<RenderTargetTexture>> buffers_;
   bool created_ = false;
 };

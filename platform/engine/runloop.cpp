@@ -9,8 +9,10 @@
 #include "platform/engine/callbacks.h"
 #include "platform/engine/display.h"
 #include "platform/engine/post_effect.h"
+#include "platform/engine/scene_dump.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/timer_service.h"
+#include "platform/engine/worker_services.h"
 
 namespace platform {
 
@@ -81,8 +83,11 @@ void RunLoop::resize(int width, int height, int x, int y) {
   guarded("OnResizeView", [&] { entry_.OnResizeView(x, y, width, height); });
 }
 
-void RunLoop::frame() {
-  if (stopped()) return;
+bool RunLoop::frame() {
+  if (stopped()) return false;
+  deliverAnswers();
+  if (!settle()) return false;
+  if (stopped()) return false;
   ++frames_;
   auto& engine = state_.engine();
   std::vector<TimerFiring> due;
@@ -92,7 +97,7 @@ void RunLoop::frame() {
     due = engine.get<TimerService>().takeDue();
   }
   for (const auto& firing : due) {
-    if (stopped()) return;
+    if (stopped()) return true;
     // An earlier call of this frame may have removed the timer.
     if (!engine.get<TimerService>().isRegistered(firing.agent, firing.name)) continue;
     if (EntryProtocol* entry = entryFor(firing.agent, firing.name))
@@ -101,15 +106,87 @@ void RunLoop::frame() {
   // Callbacks may register or remove others while they run: walk a copy.
   const std::vector<FrameCallback> callbacks = engine.get<EngineCallbacks>().frameCallbacks();
   for (const auto& cb : callbacks) {
-    if (stopped()) return;
+    if (stopped()) return true;
     if (!engine.get<EngineCallbacks>().findFrameCallback(cb.agent, cb.name)) continue;
     if (EntryProtocol* entry = entryFor(cb.agent, cb.name))
       guarded(cb.name.c_str(), [&] { entry->callOperation(cb.name); });
   }
+  if (stopped()) return true;
+  // The engine draws after the frame's callbacks, unless the frame paused the service context:
+  // then the drawing waits for the resume.
+  draw_held_ = true;
+  settle();
+  return true;
+}
+
+void RunLoop::draw() {
+  draw_held_ = false;
   if (stopped()) return;
-  // The engine draws after the frame's callbacks: the cameras' post effects run on their pictures.
+  // The cameras' post effects run on their pictures.
+  auto& engine = state_.engine();
   StateScope scope(state_);
   engine.get<PostEffectHost>().ProcessFrame(engine.get<Scene>());
+}
+
+bool RunLoop::servicesPaused() const {
+  const auto* context = state_.find<ServiceContext>();
+  return context && context->isPaused();
+}
+
+std::size_t RunLoop::deliverAnswers() {
+  auto* workers = state_.engine().find<WorkerServices>();
+  if (!workers) return 0;
+  auto& entries = state_.engine().get<EntryRegistry>();
+  const EntryHandle mine = entry_.Agent;
+  // This entry's answers, and those of entries gone (to drop them); other loops' entries keep theirs.
+  auto answers = workers->takeAnswers([&](EntryHandle agent) { return agent == mine || !entries.find(agent); });
+  std::size_t delivered = 0;
+  for (auto& a : answers) {
+    if (a.agent != mine) {
+      state_.engine().log().write(LogLevel::Warning,
+                                  "answer " + std::to_string(a.index) + " to a detached entry dropped");
+      continue;
+    }
+    if (stopped()) break;
+    if (!entry_.hasOperation("CallbackFunction")) {
+      state_.engine().log().write(LogLevel::Warning, "answer " + std::to_string(a.index) +
+                                                         " dropped: the entry offers no CallbackFunction");
+      continue;
+    }
+    guarded("CallbackFunction", [&] { entry_.CallbackFunction(a.index, a.results); });
+    ++delivered;
+  }
+  if (draw_held_ && !servicesPaused()) draw();
+  return delivered;
+}
+
+bool RunLoop::settle() {
+  auto* workers = state_.engine().find<WorkerServices>();
+  const EntryHandle mine = entry_.Agent;
+  while (servicesPaused() && !stopped()) {
+    if (!workers || workers->mode() == WorkerServices::Mode::Deterministic) return false;
+    if (!workers->waitForAnswer([&](EntryHandle agent) { return agent == mine; })) {
+      if (!stuck_logged_) {
+        stuck_logged_ = true;
+        state_.engine().log().write(LogLevel::Error, "the service context stays paused: no service work is left to resume it");
+      }
+      return false;
+    }
+    deliverAnswers();
+  }
+  stuck_logged_ = false;
+  if (draw_held_) draw();
+  return !stopped();
+}
+
+std::optional<std::vector<CameraPass>> RunLoop::drawQuery() {
+  if (!settle()) return std::nullopt;
+  return platform::drawQuery(state_.engine().get<Scene>());
+}
+
+std::optional<std::vector<std::string>> RunLoop::sceneDump() {
+  if (!settle()) return std::nullopt;
+  return sceneDumpLines(state_.engine().get<Scene>());
 }
 
 void RunLoop::step(double seconds) {
@@ -132,8 +209,7 @@ int RunLoop::run(int frames, double fps) {
       const double wait = target - time();
       if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
-    frame();
-    ++done;
+    if (frame()) ++done;
   }
   return done;
 }

@@ -58,7 +58,8 @@ std::string resourceText(const SceneNode& node, const RenderComponent& render) {
     parts.push_back("atlas " + spine->atlasPath());
   }
   const RenderResource& res = *render.resource();
-  parts.push_back("material " + res.material);
+  if (!res.material.empty() || res.materialTextNames.empty()) parts.push_back("material " + res.material);
+  for (const std::string& name : res.materialTextNames) parts.push_back("material text " + name);
   // Textures of the resource, then those bound as parameters (a parameter wins over its slot).
   std::map<ParameterSlot, const Texture*> textures;
   for (const auto& [slot, texture] : res.textures)

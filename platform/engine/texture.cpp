@@ -38,12 +38,31 @@ bool Texture::CreateResource() {
     if (hasCurrentState())
       if (auto resolved = currentEngine().get<FileSystem>().resolve(file->path)) image = readPng(*resolved);
     if (!image) return false;
+    if (file->premultipliedAlpha) {
+      auto& px = image->pixels;
+      for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+          px[i + c] = static_cast<std::uint8_t>((px[i + c] * px[i + 3] + 127) / 255);
+    }
     created_ = true;
     size_ = {image->width, image->height};
     file_ = file->path;
+    host_id_.reset();
+    premultiplied_ = file->premultipliedAlpha;
     settings_ = file->settings;
     if (settings_.keepPixels) pixels_ = std::move(image->pixels);
     else pixels_.clear();
+    return true;
+  }
+  if (auto* host = std::get_if<TextureHostDescriptor>(&descriptor)) {
+    if (host->size.x <= 0 || host->size.y <= 0) return false;
+    created_ = true;
+    size_ = host->size;
+    file_.reset();
+    host_id_ = host->id;
+    premultiplied_ = false;
+    settings_ = host->settings;
+    pixels_.clear();
     return true;
   }
   auto& fromStream = std::get<TextureStreamDescriptor>(descriptor);
@@ -51,6 +70,8 @@ bool Texture::CreateResource() {
   created_ = true;
   size_ = fromStream.stream->size();
   file_.reset();
+  host_id_.reset();
+  premultiplied_ = false;
   settings_ = fromStream.settings;
   pixels_ = fromStream.stream->pixels();
   return true;
@@ -67,6 +88,7 @@ namespace {
 int wrapIndex(int i, int n, TextureWrap wrap) {
   switch (wrap) {
     case TextureWrap::ClampToEdge: return std::clamp(i, 0, n - 1);
+    case TextureWrap::ClampToBorder: return i < 0 || i >= n ? -1 : i;
     case TextureWrap::Repeat: return ((i % n) + n) % n;
     case TextureWrap::MirroredRepeat: {
       const int period = 2 * n;
@@ -81,6 +103,7 @@ int wrapIndex(int i, int n, TextureWrap wrap) {
 glm::vec4 Texture::texel(int x, int y) const {
   x = wrapIndex(x, size_.x, settings_.wrapS);
   y = wrapIndex(y, size_.y, settings_.wrapT);
+  if (x < 0 || y < 0) return settings_.borderColor;
   const std::uint8_t* d = pixels_.data() + (static_cast<std::size_t>(y) * size_.x + x) * 4;
   return glm::vec4(d[0], d[1], d[2], d[3]) / 255.0f;
 }

@@ -1,7 +1,9 @@
 #pragma once
-// Textures of the engine. A texture object starts empty; a descriptor (an image file, or a pixel
-// stream for a writable texture) is pushed onto it, then CreateResource decodes and keeps its size
-// and, where kept, its pixels. An image that cannot be read leaves the texture uncreated, size 0x0.
+// Textures of the engine. A texture object starts empty; a descriptor (an image file, a pixel
+// stream for a writable texture, or a texture the host made, by its id) is pushed onto it, then
+// CreateResource decodes and keeps its size and, where kept (keep-source), its pixels. An image
+// that cannot be read leaves the texture uncreated, size 0x0. Textures may be made on a worker
+// thread (with a script state of that engine current) and handed to the script thread.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,7 +22,8 @@ namespace platform {
 
 enum class TextureUsage { Static, Writable };
 enum class PixelFormat { Auto, RGBA8 };
-enum class TextureWrap { Repeat, ClampToEdge, MirroredRepeat };
+// ClampToBorder: outside the image a lookup gives the border colour.
+enum class TextureWrap { Repeat, ClampToEdge, MirroredRepeat, ClampToBorder };
 enum class TextureFilter { Nearest, Linear, LinearMipmapLinear };
 
 struct TextureSettings {
@@ -32,8 +35,10 @@ struct TextureSettings {
   TextureWrap wrapT = TextureWrap::ClampToEdge;
   TextureFilter minFilter = TextureFilter::Linear;
   TextureFilter magFilter = TextureFilter::Linear;
-  // Keep the decoded pixels readable after creation.
+  // Keep the decoded pixels readable after creation (keep-source).
   bool keepPixels = true;
+  // What ClampToBorder gives outside the image, channels 0..1.
+  glm::vec4 borderColor{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 // Pixels written by the scripts, 8-bit RGBA, (0, 0) the top-left pixel.
@@ -57,12 +62,20 @@ class TextureStream {
 struct TextureFileDescriptor {
   std::string path;
   TextureSettings settings;
+  // The loader's premultiplied-alpha variant: colour channels are multiplied by alpha on load.
+  bool premultipliedAlpha = false;
+};
+// A texture that the host made and owns, by its id, at the size the host gives; no pixels here.
+struct TextureHostDescriptor {
+  int id = 0;
+  glm::ivec2 size{0, 0};
+  TextureSettings settings;
 };
 struct TextureStreamDescriptor {
   std::shared_ptr<TextureStream> stream;
   TextureSettings settings;
 };
-using TextureDescriptor = std::variant<TextureFileDescriptor, TextureStreamDescriptor>;
+using TextureDescriptor = std::variant<TextureFileDescriptor, TextureStreamDescriptor, TextureHostDescriptor>;
 
 class Texture {
  public:
@@ -75,8 +88,9 @@ class Texture {
   void PushMetadata(Descriptor&& descriptor) {
     pending_.emplace(std::in_place_type<std::decay_t<Descriptor>>, std::forward<Descriptor>(descriptor));
   }
-  // Reads the file (through the engine's resource paths) or takes the stream. False, with the
-  // texture left uncreated, when nothing was pushed or the image cannot be read.
+  // Reads the file (through the engine's resource paths), takes the stream or the host's texture.
+  // False, with the texture left uncreated, when nothing was pushed, the image cannot be read, or a
+  // host texture's size is not positive.
   bool CreateResource();
 
   bool isCreated() const { return created_; }
@@ -84,6 +98,10 @@ class Texture {
   glm::ivec2 GetSize() const { return size_; }
   // The file it was made from, when made from one.
   const std::optional<std::string>& sourceFile() const { return file_; }
+  // The host's id, when it wraps a texture of the host.
+  const std::optional<int>& hostTexture() const { return host_id_; }
+  // Whether the colours were premultiplied by alpha on load.
+  bool premultipliedAlpha() const { return premultiplied_; }
   const TextureSettings& settings() const { return settings_; }
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
   // A kept pixel; out of range or not kept throws std::out_of_range.
@@ -104,6 +122,8 @@ class Texture {
   bool created_ = false;
   glm::ivec2 size_{0, 0};
   std::optional<std::string> file_;
+  std::optional<int> host_id_;
+  bool premultiplied_ = false;
   TextureSettings settings_;
   std::vector<std::uint8_t> pixels_;
 };

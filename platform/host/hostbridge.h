@@ -3,7 +3,9 @@
 // asynchronous JSON tasks answered through the entry) and a maths part (32-bit integer operations).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::host {
 
@@ -48,12 +50,30 @@ class HostAudio {
   virtual double volumeLevel(int which) = 0;
 };
 
+// The host's detection part: what its trackers found in the current camera picture, read once a
+// frame step, and the action activation where the host offers it.
+class HostDetection {
+ public:
+  virtual ~HostDetection() = default;
+  // 215 numbers a face, faces one after another: 106 landmark (x, y) pixel pairs in the tracker's
+  // order, then pitch, roll and yaw.
+  virtual std::vector<double> GetFaceArray() = 0;
+  // Person blocks one after another, each a count c and c groups of 7 numbers (action code, centre
+  // x, centre y, left, top, right, bottom, in pixels); nothing when the host has no actions.
+  virtual std::optional<std::vector<double>> GetActionArray() = 0;
+  // Whether the host offers the action activation; ActiveActions is not called when it does not.
+  virtual bool HasActiveActions() const = 0;
+  // Asks the host to detect the actions with these codes.
+  virtual void ActiveActions(const std::vector<int>& codes) = 0;
+};
+
 // The Android host app's native bridge module, an engine slot (currentEngine().get<NativeBridge>()).
 // Empty means the module is not there.
 struct NativeBridge {
   std::shared_ptr<HostLogic> logic;
   std::shared_ptr<HostMaths> maths;
   std::shared_ptr<HostAudio> audio;
+  std::shared_ptr<HostDetection> detection;
   bool installed() const { return logic != nullptr; }
 };
 

@@ -59,7 +59,7 @@ inline std::shared_ptr<RecordingHost> installDesktopHost(platform::Engine& engin
 
 inline std::shared_ptr<RecordingHost> installNativeBridge(platform::Engine& engine) {
   auto host = std::make_shared<RecordingHost>();
-  engine.emplace<platform::host::NativeBridge>(platform::host::NativeBridge{host, host, nullptr});
+  engine.emplace<platform::host::NativeBridge>(platform::host::NativeBridge{host, host, nullptr, nullptr});
   return host;
 }
 

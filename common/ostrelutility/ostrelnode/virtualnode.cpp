@@ -4,8 +4,15 @@
 
 VirtualNode::VirtualNode() : node(&platform::currentEngine().get<platform::Scene>().createNode()) {}
 
-void VirtualNode::AttachComponent(const platform::ComponentPtr& component) { node->AttachComponent(component); }
+// A class that adopts its scene node may not have one yet; then these do nothing.
+void VirtualNode::AttachComponent(const platform::ComponentPtr& component) {
+  if (node) node->AttachComponent(component);
+}
 
-void VirtualNode::AttachNode(VirtualNode& other) { node->AttachNode(*other.node); }
+void VirtualNode::AttachNode(VirtualNode& other) {
+  if (node && other.node) node->AttachNode(*other.node);
+}
 
-void VirtualNode::DetachNode(VirtualNode& other) { node->DetachNode(*other.node); }
+void VirtualNode::DetachNode(VirtualNode& other) {
+  if (node && other.node) node->DetachNode(*other.node);
+}

@@ -4,6 +4,7 @@
 
 #include "platform/engine/material.h"
 #include "platform/engine/png_image.h"
+#include "platform/engine/render_target.h"
 #include "platform/engine/texture.h"
 #include "tests/support/resources.h"
 
@@ -158,6 +159,71 @@ TEST(Texture, DecodesPngFilesAndWritableStreams) {
   EXPECT_TRUE(s->ChangeTextureBuffer(other));
   EXPECT_EQ(s->pixel({0, 0}), glm::u8vec4(255, 0, 0, 255));
   EXPECT_FALSE(t->ChangeTextureBuffer(other));  // a static texture is not writable
+}
+
+TEST(Texture, FileLoadsWithBorderWrappingPremultipliedAlphaAndKeepSource) {
+  testsupport::ResourceWorld w;
+  w.writePng("docs:half.png", 2, 2, {200, 100, 50, 128});
+  platform::TextureSettings border;
+  border.wrapS = border.wrapT = platform::TextureWrap::ClampToBorder;
+  border.magFilter = platform::TextureFilter::Nearest;
+  auto t = platform::Texture::create();
+  t->PushMetadata(platform::TextureFileDescriptor{"docs:half.png", border, true});
+  ASSERT_TRUE(t->CreateResource());
+  EXPECT_TRUE(t->premultipliedAlpha());
+  EXPECT_EQ(t->pixel({1, 1}), glm::u8vec4(100, 50, 25, 128));  // colours times 128 / 255, rounded
+  EXPECT_NEAR(t->Sample({0.75f, 0.25f}).r, 100 / 255.0f, 1e-6);
+  // Outside the image on either axis: the border colour, not the edge pixel.
+  EXPECT_EQ(t->Sample({1.3f, 0.5f}), glm::vec4(0.0f));
+  EXPECT_EQ(t->Sample({0.5f, -0.3f}), glm::vec4(0.0f));
+
+  // Straight alpha as the file holds it; without keep-source no pixel stays behind.
+  platform::TextureSettings dropped;
+  dropped.keepPixels = false;
+  auto plain = platform::Texture::create();
+  plain->PushMetadata(platform::TextureFileDescriptor{"docs:half.png", dropped});
+  ASSERT_TRUE(plain->CreateResource());
+  EXPECT_FALSE(plain->premultipliedAlpha());
+  EXPECT_EQ(plain->GetSize(), glm::ivec2(2, 2));
+  EXPECT_TRUE(plain->pixels().empty());
+  auto kept = platform::Texture::create();
+  kept->PushMetadata(platform::TextureFileDescriptor{"docs:half.png", {}});
+  ASSERT_TRUE(kept->CreateResource());
+  EXPECT_EQ(kept->pixel({0, 0}), glm::u8vec4(200, 100, 50, 128));
+  EXPECT_NEAR(kept->Sample({1.3f, 0.5f}).r, 200 / 255.0f, 1e-6);  // clamp to edge by default
+}
+
+TEST(Texture, OverAHostTextureIdAtTheGivenSize) {
+  testsupport::World w;
+  auto t = platform::Texture::create();
+  t->PushMetadata(platform::TextureHostDescriptor{17, {720, 1280}, {}});
+  ASSERT_TRUE(t->CreateResource());
+  EXPECT_EQ(t->hostTexture(), 17);
+  EXPECT_EQ(t->GetSize(), glm::ivec2(720, 1280));
+  EXPECT_FALSE(t->sourceFile());
+  for (glm::ivec2 size : {glm::ivec2(0, 1280), glm::ivec2(720, -1)}) {
+    auto bad = platform::Texture::create();
+    bad->PushMetadata(platform::TextureHostDescriptor{17, size, {}});
+    EXPECT_FALSE(bad->CreateResource());
+    EXPECT_FALSE(bad->hostTexture());
+  }
+}
+
+TEST(RenderTarget, OverAHostFrameBufferWithAHostColourTexture) {
+  const glm::vec4 cyan(0.0f, 1.0f, 1.0f, 1.0f);
+  platform::RenderTarget target(platform::RenderTargetKind::Target2D, platform::HostFrameBufferId{5}, cyan, {720, 1280});
+  EXPECT_EQ(target.hostFrameBuffer(), 5);
+  EXPECT_EQ(target.clearColor(), cyan);
+  EXPECT_EQ(target.viewport(), glm::vec4(0, 0, 720, 1280));
+  EXPECT_FALSE(target.CreateResource());  // no colour attachment yet
+  auto colour = std::make_shared<platform::RenderTargetTexture>(platform::HostTextureId{9}, glm::ivec2(720, 1280));
+  target.SetAttachment(platform::RenderTargetAttachment::Color0, colour);
+  EXPECT_TRUE(target.CreateResource());
+  EXPECT_EQ(target.GetAttachment(platform::RenderTargetAttachment::Color0)->hostTexture(), 9);
+  // The engine's own targets are over no host buffer.
+  platform::RenderTarget own(platform::RenderTargetKind::Target2D, "a", cyan, {0, 0, 4, 4}, {4, 4});
+  EXPECT_FALSE(own.hostFrameBuffer());
+  EXPECT_FALSE(platform::RenderTargetTexture("a", {4, 4}).hostTexture());
 }
 
 TEST(MaterialSystem, SameNameSameSlotBesideTheBuiltIns) {

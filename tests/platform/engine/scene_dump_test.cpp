@@ -5,6 +5,7 @@
 #include "common/base/render/baseimagenode.h"
 #include "common/base/render/basespinenode.h"
 #include "common/base/render/basetextnode.h"
+#include "common/ostrelutility/ostrelnode/particlenode.h"
 #include "tests/support/widgets.h"
 
 namespace {
@@ -12,6 +13,17 @@ namespace {
 TEST(SceneDump, NoCamera) {
   testsupport::World w;
   EXPECT_EQ(platform::dumpScene(w.engine().get<platform::Scene>()), "no active camera\n");
+}
+
+TEST(SceneDump, AParticleEmitterNamesTheMaterialsItWasGivenAsText) {
+  testsupport::WidgetWorld w;
+  w.camera();
+  ParticleNode fx;
+  fx.CreateEmitter("CPU");
+  fx.SetShaderParts({"VS"}, {"FS"});
+  fx.SetUp();
+  const std::string dump = platform::dumpScene(w.scene());
+  EXPECT_NE(dump.find("\"particle emitter\": material text SimpleParticle, quad; at"), std::string::npos) << dump;
 }
 
 TEST(SceneDump, EveryDrawnObjectPerCameraInDrawOrder) {
