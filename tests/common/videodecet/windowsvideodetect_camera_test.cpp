@@ -93,6 +93,12 @@ TEST_F(CameraDetector, ANewFrameGivesTrackedFacesActionsAndOverlays) {
   EXPECT_TRUE(detector->pointrenders.nodes[0]->isshow);
   EXPECT_TRUE(detector->pointrenders.nodes[1]->isshow);
   EXPECT_FALSE(detector->pointrenders.nodes[2]->isshow);
+  // Overlay k draws face k's keypoints (half floats: compare roughly).
+  for (std::size_t k = 0; k < 2; ++k) {
+    const glm::vec4 v = detector->pointrenders.nodes[k]->vertexstream->GetVertexData(0, 5);
+    EXPECT_NEAR(v.x, faces[k].Keypoint[5].x, 2e-3) << k;
+    EXPECT_NEAR(v.y, faces[k].Keypoint[5].y, 2e-3) << k;
+  }
   // A new frame without faces hides them all; the previous frame's lists are not changed.
   const auto old = detector->GetFaces();
   capture->pushFrame(frame(3));
