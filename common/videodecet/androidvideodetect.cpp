@@ -26,8 +26,10 @@ FaceList facesFromHostArray(const std::vector<double>& array, glm::vec2 size) {
   for (std::size_t f = 0; f < n; ++f) {
     const double* b = array.data() + f * androidvideodetect::kFaceStride;
     faceinfo face(size);
+    // As PushKeypoint maps them, with the size the construction just set, read once.
+    const glm::vec2 mapSize = faceinfoVideoSize();
     face.Keypoint.reserve(106);
-    for (std::size_t k = 0; k < 106; ++k) face.PushKeypoint(b[2 * k], b[2 * k + 1]);
+    for (std::size_t k = 0; k < 106; ++k) face.Keypoint.push_back(toVideoCoordinates(b[2 * k], b[2 * k + 1], mapSize));
     face.PushRotation(b[212], b[213], b[214]);
     out.push_back(std::move(face));
   }

@@ -16,7 +16,6 @@ namespace videodecet {
 namespace {
 
 using platform::ServiceArgs;
-using platform::ServiceRecord;
 using platform::ServiceValue;
 
 constexpr std::string_view kCutShort = "a face block is cut short";
@@ -43,54 +42,18 @@ std::size_t wholeBlocks(std::size_t count, std::size_t first, std::size_t stride
   return (count - first) / stride;
 }
 
+// The points as PushKeypoint maps them (with the module's size, which the construction just set),
+// the size read once rather than once a point.
+void pushPoints(std::vector<glm::vec2>& list, const double* p, std::size_t count) {
+  const glm::vec2 size = faceinfoVideoSize();
+  list.reserve(list.size() + count);
+  for (std::size_t k = 0; k < count; ++k) list.push_back(toVideoCoordinates(p[2 * k], p[2 * k + 1], size));
+}
+
 faceinfo landmarks(const double* p, glm::vec2 videosize) {
   faceinfo face(videosize);
-  face.Keypoint.reserve(kKeyPointCount);
-  for (std::size_t k = 0; k < kKeyPointCount; ++k) face.PushKeypoint(p[2 * k], p[2 * k + 1]);
+  pushPoints(face.Keypoint, p, kKeyPointCount);
   return face;
-}
-
-ServiceValue points(const std::vector<glm::vec2>& list) {
-  ServiceArgs out;
-  out.reserve(list.size() * 2);
-  for (const glm::vec2& p : list) {
-    out.emplace_back(p.x);
-    out.emplace_back(p.y);
-  }
-  return ServiceValue(std::move(out));
-}
-
-template <class Vec>
-ServiceValue vector(const Vec& v) {
-  ServiceArgs out;
-  out.reserve(Vec::length());
-  for (int i = 0; i < Vec::length(); ++i) out.emplace_back(v[i]);
-  return ServiceValue(std::move(out));
-}
-
-const ServiceArgs* listField(const ServiceRecord& r, const char* name) {
-  const ServiceValue* v = r.find(name);
-  return v && v->kind() == ServiceValue::Kind::List ? &v->asList() : nullptr;
-}
-
-float number(const ServiceValue& v) { return v.kind() == ServiceValue::Kind::Number ? static_cast<float>(v.asNumber()) : 0.0f; }
-
-std::vector<glm::vec2> pointsOf(const ServiceRecord& r, const char* name) {
-  std::vector<glm::vec2> out;
-  const ServiceArgs* list = listField(r, name);
-  if (!list) return out;
-  out.reserve(list->size() / 2);
-  for (std::size_t i = 0; i + 1 < list->size(); i += 2) out.emplace_back(number((*list)[i]), number((*list)[i + 1]));
-  return out;
-}
-
-template <class Vec>
-std::optional<Vec> vectorOf(const ServiceRecord& r, const char* name) {
-  const ServiceArgs* list = listField(r, name);
-  if (!list || list->size() != static_cast<std::size_t>(Vec::length())) return std::nullopt;
-  Vec v{};
-  for (int i = 0; i < Vec::length(); ++i) v[i] = number((*list)[static_cast<std::size_t>(i)]);
-  return v;
 }
 
 // The file of a parse, line by line; `answer` gets each line's number (from 1) and text.
@@ -149,15 +112,18 @@ class PaserModule : public platform::ServiceModule {
         if (!parsed.problem.empty()) warnLine(a->fullpath, n, parsed.problem);
         ServiceArgs faces;
         faces.reserve(parsed.faces.size());
-        for (const faceinfo& f : parsed.faces) faces.push_back(toServiceValue(f));
+        for (faceinfo& f : parsed.faces) faces.push_back(toServiceValue(std::move(f)));
+        // Built by moves: an initialiser list would copy every face once more.
+        ServiceArgs results;
+        results.reserve(2);
+        results.emplace_back(std::move(faces));
         if (actions) {
           ServiceArgs acts;
           acts.reserve(parsed.actions.size());
-          for (const actioninfo& x : parsed.actions) acts.push_back(toServiceValue(x));
-          a->agent.CallbackFunction(a->index, {ServiceValue(std::move(faces)), ServiceValue(std::move(acts))});
-        } else {
-          a->agent.CallbackFunction(a->index, {ServiceValue(std::move(faces))});
+          for (actioninfo& x : parsed.actions) acts.push_back(toServiceValue(std::move(x)));
+          results.emplace_back(std::move(acts));
         }
+        a->agent.CallbackFunction(a->index, std::move(results));
       });
       return ServiceValue();
     });
@@ -240,8 +206,7 @@ ParsedLine parsePointLine(std::string_view line, glm::vec2 videosize, std::vecto
   for (std::size_t f = 0; f < n; ++f) {
     const double* b = numbers.data() + kPointHeader + f * kPointStride;
     faceinfo face = landmarks(b, videosize);
-    face.Extended.reserve(kExtendedCount);
-    for (std::size_t k = 0; k < kExtendedCount; ++k) face.PushExtended(b[212 + 2 * k], b[213 + 2 * k]);
+    pushPoints(face.Extended, b + 212, kExtendedCount);
     face.PushRotation(b[480], b[481], b[482]);
     face.PushRect(b[483], b[484], b[485], b[486]);
     face.blocking.reserve(kKeyPointCount);
@@ -251,54 +216,19 @@ ParsedLine parsePointLine(std::string_view line, glm::vec2 videosize, std::vecto
   return out;
 }
 
-ServiceValue toServiceValue(const faceinfo& face) {
-  ServiceRecord r;
-  r.set("Keypoint", points(face.Keypoint));
-  r.set("Extended", points(face.Extended));
-  ServiceArgs blocking;
-  blocking.reserve(face.blocking.size());
-  for (float b : face.blocking) blocking.emplace_back(b);
-  r.set("blocking", ServiceValue(std::move(blocking)));
-  if (face.rect) r.set("rect", vector(*face.rect));
-  if (face.picthrollyaw) r.set("picthrollyaw", vector(*face.picthrollyaw));
-  return ServiceValue(std::move(r));
-}
+ServiceValue toServiceValue(faceinfo face) { return ServiceValue(std::make_shared<faceinfo>(std::move(face))); }
 
-ServiceValue toServiceValue(const actioninfo& action) {
-  ServiceRecord r;
-  r.set("size", vector(action.size));
-  r.set("actionid", action.actionid);
-  if (action.center) r.set("center", vector(*action.center));
-  if (action.rect) r.set("rect", vector(*action.rect));
-  return ServiceValue(std::move(r));
-}
+ServiceValue toServiceValue(actioninfo action) { return ServiceValue(std::make_shared<actioninfo>(std::move(action))); }
 
 faceinfo faceinfoFromValue(const ServiceValue& value) {
-  // A rebuilt record takes its fields as they are: the module's picture size stays what it was.
-  faceinfo face(faceinfoVideoSize());
-  if (value.kind() != ServiceValue::Kind::Record) return face;
-  const ServiceRecord& r = value.asRecord();
-  face.Keypoint = pointsOf(r, "Keypoint");
-  face.Extended = pointsOf(r, "Extended");
-  if (const ServiceArgs* b = listField(r, "blocking")) {
-    face.blocking.reserve(b->size());
-    for (const ServiceValue& v : *b) face.blocking.push_back(number(v));
-  }
-  face.rect = vectorOf<glm::vec4>(r, "rect");
-  face.picthrollyaw = vectorOf<glm::vec3>(r, "picthrollyaw");
-  return face;
+  if (const std::shared_ptr<faceinfo> face = value.asObject<faceinfo>()) return *face;
+  // An empty record; the module's picture size stays what it was.
+  return faceinfo(faceinfoVideoSize());
 }
 
 actioninfo actioninfoFromValue(const ServiceValue& value) {
-  actioninfo action(glm::vec2(0.0f));
-  if (value.kind() != ServiceValue::Kind::Record) return action;
-  const ServiceRecord& r = value.asRecord();
-  if (auto size = vectorOf<glm::vec2>(r, "size")) action.size = *size;
-  if (const ServiceValue* id = r.find("actionid"); id && id->kind() == ServiceValue::Kind::Number)
-    codeOf(id->asNumber(), action.actionid);
-  action.center = vectorOf<glm::vec2>(r, "center");
-  action.rect = vectorOf<glm::vec4>(r, "rect");
-  return action;
+  if (const std::shared_ptr<actioninfo> action = value.asObject<actioninfo>()) return *action;
+  return actioninfo(glm::vec2(0.0f));
 }
 
 }  // namespace videodecet

@@ -16,8 +16,9 @@
 // that is not a number makes the line give no records at all; either is logged with one WARNING
 // naming the line. Every line still answers once, so the k-th answer is always frame k.
 //
-// Records cross as plain records of their fields (service_value.h); point lists go as flat lists
-// x, y, x, y ... Use the converters below on both sides.
+// Each record crosses whole, as an object made on the worker and handed over (the worker keeps no
+// reference to it), so a line's points are not copied value by value. The receiver takes copies
+// with the converters below.
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -62,10 +63,11 @@ bool splitNumbers(std::string_view line, std::vector<double>& numbers);
 ParsedLine parseActionLine(std::string_view line, glm::vec2 videosize, std::vector<double>& numbers);
 ParsedLine parsePointLine(std::string_view line, glm::vec2 videosize, std::vector<double>& numbers);
 
-// The plain records that cross to the script thread, and the records rebuilt from them (the fields
-// taken as they are, nothing mapped again). A value that is not such a record gives an empty one.
-platform::ServiceValue toServiceValue(const faceinfo& face);
-platform::ServiceValue toServiceValue(const actioninfo& action);
+// A record as it crosses to the script thread, and the record taken back from it (its fields as
+// they are, nothing mapped again). A value that is not such a record gives an empty one, and the
+// module's picture size is left as it was.
+platform::ServiceValue toServiceValue(faceinfo face);
+platform::ServiceValue toServiceValue(actioninfo action);
 faceinfo faceinfoFromValue(const platform::ServiceValue& value);
 actioninfo actioninfoFromValue(const platform::ServiceValue& value);
 

@@ -146,13 +146,14 @@ TEST_F(PaserLine, ShortCutShortAndBadLinesGiveWholeBlocksOnly) {
   EXPECT_FALSE(point(pointLine({f}) + " 9").problem.empty());
 }
 
-TEST_F(PaserLine, RecordsCrossAsPlainValuesAndComeBackUnchanged) {
+TEST_F(PaserLine, RecordsCrossWholeAndComeBackUnchanged) {
   RecordedFace f;
   f.faceCode = 2;
   const ParsedLine got = point(pointLine({f}));
   const ParsedLine acts = action(actionLine({f}));
-  // Made on another size: rebuilding must not map again nor change the module's size.
+  // Made on another size: taking a record back must not map again nor change the module's size.
   videodecet::faceinfo other({100, 100});
+  EXPECT_TRUE(videodecet::faceinfoFromValue(ServiceValue(3)).Keypoint.empty());
   const videodecet::faceinfo back = videodecet::faceinfoFromValue(videodecet::toServiceValue(got.faces[0]));
   EXPECT_EQ(videodecet::faceinfoVideoSize(), glm::vec2(100, 100));
   EXPECT_EQ(back.Keypoint, got.faces[0].Keypoint);
