@@ -120,7 +120,6 @@ void BM_DecodeSequence(benchmark::State& st) {
   for (auto _ : st) {
     auto seq = AsyncTexture::create();
     seq->SequentialLoad(30, true, 1, "docs:seq/output%04d.png");
-    seq->TryKeepTexture();  // warns (too many to keep): only three are held
     for (int k = 1; k <= kFrames; ++k)
       textureloader().CreateTexture(seq->agent, seq->callbackindex, k, AsyncTexture::RGB_INDEX,
                                     seq->_GetFileName(k).first);
@@ -147,7 +146,8 @@ void BM_PlayUpdate(benchmark::State& st) {
   const auto period = std::chrono::microseconds(33333);
   auto next = std::chrono::steady_clock::now();
   long late = 0, frames = 0;
-  double slowest = 0;
+  std::vector<double> times;
+  times.reserve(kFrames);
   for (auto _ : st) {
     next += period;
     std::this_thread::sleep_until(next);
@@ -157,16 +157,36 @@ void BM_PlayUpdate(benchmark::State& st) {
     const auto t1 = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(t1 - t0).count();
     st.SetIterationTime(seconds);
-    slowest = std::max(slowest, seconds);
+    times.push_back(seconds);
     ++frames;
     // Answers arrive only between calls: held now means it was in before it was due.
     if (!seq->textures.count(r.frame)) ++late;
     benchmark::DoNotOptimize(r);
   }
   st.counters["late_frames"] = static_cast<double>(late);
-  st.counters["slowest_update_us"] = slowest * 1e6;
+  std::sort(times.begin(), times.end());
+  auto at = [&](double q) { return times.empty() ? 0.0 : times[static_cast<std::size_t>(q * (times.size() - 1))] * 1e6; };
+  st.counters["median_us"] = at(0.5);
+  st.counters["p90_us"] = at(0.9);
+  st.counters["slowest_us"] = at(1.0);
   st.counters["frames"] = static_cast<double>(frames);
 }
 BENCHMARK(BM_PlayUpdate)->Arg(1)->Arg(2)->Arg(4)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// An Update between frame changes (the frame held, nothing to ask for): the clock and the lookup.
+void BM_UpdateWithinAFrame(benchmark::State& st) {
+  frameFolder();
+  Setup s(1);
+  auto seq = AsyncTexture::create();
+  seq->SequentialLoad(30, true, 1, "docs:seq/output%04d.png");
+  seq->Preloading();
+  AsyncTexture::Wait();
+  s.loop->deliverAnswers();
+  for (auto _ : st) {
+    seq->SetAccTime(0.01);
+    benchmark::DoNotOptimize(seq->Update(0.001));
+  }
+}
+BENCHMARK(BM_UpdateWithinAFrame)->Unit(benchmark::kNanosecond);
 
 }  // namespace
