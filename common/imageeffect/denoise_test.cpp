@@ -4,7 +4,8 @@
 
 #include "common/core/utility.h"
 #include "common/imageeffect/denoise.h"
-#include "common/imageeffect/sequenceloading.h"
+#include "common/ostrelutility/asynctexture/asynctexture.h"
+#include "common/ostrelutility/asynctexture/textureloader.h"
 #include "common/ostrelutility/renderqueue.h"
 #include "common/videodecet/videodecet.h"
 #include "platform/engine/application.h"
@@ -78,7 +79,7 @@ bool main::Initialize() {
     // Every registration comes after this: the texture loader's service is the first user.
     servicecallbacks.clear();
 
-    initializeTextureLoader();
+    textureloader().Initialize();
 
     _CreateCameras(0.1, 10, glm::vec3(0, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
     renderqueue().Initialize(*maincamera);
@@ -90,7 +91,7 @@ bool main::Initialize() {
     if (engine.switches().PLATFORM_WINDOWS)
       BrisvelLoadResource(kSamplePackage);
     else
-      setSequenceMaxfps(kSequenceMaxfps);
+      AsyncTexture::SetMaxfps(kSequenceMaxfps);
 
     denoise().Initialize();
 

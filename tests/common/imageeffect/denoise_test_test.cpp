@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "common/imageeffect/denoise.h"
-#include "common/imageeffect/sequenceloading.h"
+#include "common/ostrelutility/asynctexture/asynctexture.h"
+#include "common/ostrelutility/asynctexture/textureloader.h"
+#include "common/ostrelutility/asynctexture/textureloadservice.h"
 #include "common/ostrelutility/renderqueue.h"
 #include "platform/engine/callbacks.h"
 #include "platform/engine/face_effect.h"
@@ -89,22 +91,16 @@ struct EntryWorld {
 
 TEST(EffectsEntry, StartsUpInOrderAndTheDesktopBuildRunsTheSamplePackage) {
   EntryWorld w;
-  std::vector<std::string> order;
-  auto& hooks = imageeffect::sequenceLoading();
-  hooks.initializeTextureLoader = [&] {
-    // The registry exists by now and is empty: the loader's service gets index 1.
-    order.push_back("loader " + std::to_string(w.entry->RegisterCallback([](const ServiceArgs&) {
-      return ServiceValue(7);
-    }).second));
-    EXPECT_EQ(w.entry->maincamera, nullptr);
-  };
-  hooks.setMaxfps = [&](int fps) { order.push_back("maxfps " + std::to_string(fps)); };
   w.entry->RegisterCallback([](const ServiceArgs&) { return ServiceValue(1); });  // before start-up: cleared
 
   ASSERT_TRUE(w.loop->initialize());
-  EXPECT_EQ(order, (std::vector<std::string>{"loader 1"}));  // the desktop build caps nothing
+  EXPECT_TRUE(w.entry->servicecallbacks.empty());
+  ASSERT_NE(textureloader().service, nullptr);
+  EXPECT_EQ(textureloader().service->modulePath(), textureloadservice::kPath);
+  EXPECT_EQ(AsyncTexture::GetMaxfps(), 30);  // the desktop build caps nothing
+  // The first image sequence gets index 1.
+  const auto sequence = AsyncTexture::create();
   EXPECT_EQ(w.entry->servicecallbacks.size(), 1u);
-  EXPECT_EQ(w.entry->CallbackFunction(1, {}), ServiceValue(7));
 
   EXPECT_EQ(w.detector->initialized,
             (std::vector<std::string>{"comm:documents/noise/", "output%04d.png", "point.txt"}));
@@ -139,17 +135,13 @@ TEST(EffectsEntry, StartsUpInOrderAndTheDesktopBuildRunsTheSamplePackage) {
 
 TEST(EffectsEntry, IosStartUpSetsTheCollectorAndCapsSequencesWithoutLoadingAPackage) {
   EntryWorld w(platform::PlatformSwitches::ios());
-  std::vector<int> caps;
-  imageeffect::sequenceLoading().setMaxfps = [&](int fps) { caps.push_back(fps); };
   ASSERT_TRUE(w.loop->initialize());
   auto& runtime = w.world.engine().get<platform::ScriptRuntime>();
   EXPECT_EQ(runtime.garbageCollectorPause(), 100);
   EXPECT_EQ(runtime.garbageCollectorStepMultiplier(), 2000);
-  EXPECT_EQ(caps, std::vector<int>{15});
+  EXPECT_EQ(AsyncTexture::GetMaxfps(), 15);
   EXPECT_FALSE(w.entry->isloaded);
   EXPECT_TRUE(runtime.jitEnabled());
-  // The texture loader is missing in this world: one warning however often it is asked for.
-  EXPECT_EQ(w.logged("no texture loader is registered"), 1);
 }
 
 TEST(EffectsEntry, UpdateIsSynchronousOnlyInTheDesktopDebugOrProfilingBuild) {
