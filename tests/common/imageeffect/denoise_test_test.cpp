@@ -64,7 +64,8 @@ class EchoModule : public platform::ServiceModule {
 
 struct EntryWorld {
   explicit EntryWorld(platform::PlatformSwitches switches = platform::PlatformSwitches::desktop(),
-                      DebugSwitches debug = {}, bool withDetector = true)
+                      DebugSwitches debug = {}, bool withDetector = true,
+                      platform::WorkerServices::Mode mode = platform::WorkerServices::Mode::Deterministic)
       : world(switches) {
     // The repository's assets, where the sample package lies; nothing is written under "root:".
     world.engine().get<platform::FileSystem>().setRoots(
@@ -72,7 +73,7 @@ struct EntryWorld {
          std::filesystem::temp_directory_path()},
         &world.log());
     world.engine().emplace<platform::WorkerServices>(
-        platform::WorkerServices::Options{platform::WorkerServices::Mode::Deterministic, 2});
+        platform::WorkerServices::Options{mode, 2});
     if (withDetector) {
       detector = std::make_shared<CountingDetector>();
       videodecet::registerDetectorChoice([d = detector] { return d; });
@@ -388,6 +389,27 @@ TEST(EffectsEntryRegistry, AnIndexNeverGivenOutLogsOneErrorNamingItAndGivesNothi
   }
   EXPECT_EQ(runs, 0);
   EXPECT_EQ(w.entry->CallbackFunction(1, {}), ServiceValue(1));
+}
+
+TEST(EffectsEntryThreaded, AnswersFromWorkerThreadsReachTheRegistryBetweenFramesInOrder) {
+  EntryWorld w(platform::PlatformSwitches::desktop(), {}, true, platform::WorkerServices::Mode::Threaded);
+  ASSERT_TRUE(w.loop->initialize());
+  std::vector<double> heard;
+  auto [agent, index] = w.entry->RegisterCallback([&](const ServiceArgs& args) {
+    heard.push_back(args.at(0).asNumber());
+    return ServiceValue();
+  });
+  auto& workers = w.world.engine().get<platform::WorkerServices>();
+  workers.RegisterModule("tests.echo", [] { return std::make_unique<EchoModule>(); });
+  auto service = workers.CreateService("tests.echo");
+  ASSERT_NE(service, nullptr);
+  for (int k = 1; k <= 50; ++k) service->Call("Echo", {agent, index, k});
+  // A result call queues behind the work calls: once it answers, every answer is queued.
+  service->Invoke("Echo", {agent, index, 51});
+  EXPECT_TRUE(heard.empty());  // never inside the calls
+  w.loop->step(0.1);
+  ASSERT_EQ(heard.size(), 51u);
+  for (int k = 1; k <= 51; ++k) EXPECT_EQ(heard[static_cast<std::size_t>(k - 1)], k);
 }
 
 }  // namespace
