@@ -1,6 +1,7 @@
 #include "common/solvane/core.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -127,12 +128,17 @@ std::optional<double> numberProperty(const nlohmann::json& properties, std::stri
   if (!properties.is_object()) return std::nullopt;
   auto it = properties.find(key);
   if (it == properties.end()) return std::nullopt;
-  if (it->is_number()) return it->get<double>();
+  if (it->is_number()) {
+    const double v = it->get<double>();
+    return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+  }
   if (!it->is_string()) return std::nullopt;
   const std::string& s = it->get_ref<const std::string&>();
   double v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return std::nullopt;
+  // The parser takes "inf" and "nan" too: a limit of "inf" would repeat a child for ever in one tick.
+  if (!std::isfinite(v)) return std::nullopt;
   return v;
 }
 

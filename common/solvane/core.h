@@ -215,7 +215,7 @@ class Decorator : public BaseNode {
   void init(Tick& tick) override;
 };
 
-// A number property, or a text that holds one whole; nothing for anything else.
+// A finite number property, or a text that holds one whole; nothing for anything else.
 std::optional<double> numberProperty(const nlohmann::json& properties, std::string_view key);
 
 // Makes a node from the file's "properties" (an object, empty when the file gives none) and the

@@ -206,3 +206,29 @@ TEST(SolvaneDecorators, CountsStayInTheStoreInForceWhenTheTickBegan) {
 }
 
 }  // namespace
+
+namespace {
+
+// A limit written as a text that is no finite number ("inf", "nan") counts as absent: "inf" would
+// otherwise repeat a child that always completes for ever inside one tick.
+TEST(SolvaneDecorators, LimitsThatAreNoFiniteNumberCountAsAbsent) {
+  for (const char* text : {"inf", "-inf", "infinity", "nan", "NaN"}) {
+    SCOPED_TRACE(text);
+    ASSERT_FALSE(slv::numberProperty(json{{"maxLoop", text}}, "maxLoop"));
+  }
+  EXPECT_EQ(slv::numberProperty(json{{"maxLoop", "2"}}, "maxLoop"), 2.0);
+  EXPECT_EQ(slv::numberProperty(json{{"maxLoop", -1.5}}, "maxLoop"), -1.5);
+
+  NodeHarness h;
+  auto& lim = h.make<slv::Limiter>(json{{"maxLoop", "nan"}});  // the default limit of 1
+  lim.child = &h.make<slv::Succeeder>();
+  EXPECT_EQ(h.run(lim), SUCCESS);
+  EXPECT_EQ(h.run(lim), FAILURE);
+  auto& rep = h.make<slv::Repeater>(json{{"maxLoop", "inf"}});  // no limit: once a tick
+  auto& leaf = h.make<ScriptedNode>(std::vector<Status>{SUCCESS});
+  rep.child = &leaf;
+  EXPECT_EQ(h.run(rep), SUCCESS);
+  EXPECT_EQ(leaf.ticks, 1u);
+}
+
+}  // namespace
