@@ -1,5 +1,7 @@
 #include "common/ostrelutility/asynctexture/textureloader.h"
 
+#include <algorithm>
+
 #include "common/core/utility.h"
 #include "common/ostrelutility/asynctexture/textureloadservice.h"
 #include "platform/engine/script_state.h"
@@ -7,7 +9,10 @@
 void TextureLoader::Initialize() {
   if (service) return;
   textureloadservice::Register();
-  service = platform::currentEngine().get<platform::WorkerServices>().CreateService(textureloadservice::kPath);
+  auto& workers = platform::currentEngine().get<platform::WorkerServices>();
+  for (int i = 0; i < std::max(1, workers.GetWorkerCount()); ++i)
+    if (auto made = workers.CreateService(textureloadservice::kPath)) services.push_back(std::move(made));
+  if (!services.empty()) service = services.front();
 }
 
 void TextureLoader::CreateTexture(platform::ServiceAgent agent, std::int64_t index, int frame, int channel,
@@ -21,19 +26,21 @@ void TextureLoader::CreateTexture(platform::ServiceAgent agent, std::int64_t ind
   path = file;
   lastagent = agent;
   lastindex = index;
-  service->Call("CreateTexture", {agent, index, frame, channel, file, premul.value_or(false), keep.value_or(false)});
+  auto& target = services[next_++ % services.size()];
+  target->Call("CreateTexture", {agent, index, frame, channel, file, premul.value_or(false), keep.value_or(false)});
 }
 
-bool TextureLoader::Wait() {
-  if (!service) return false;
-  auto r = service->Invoke("Wait");
-  return r.kind() == platform::ServiceValue::Kind::Bool && r.asBool();
+bool TextureLoader::invokeAll(const char* operation) {
+  if (services.empty()) return false;
+  bool all = true;
+  for (auto& s : services) {
+    auto r = s->Invoke(operation);
+    all = all && r.kind() == platform::ServiceValue::Kind::Bool && r.asBool();
+  }
+  return all;
 }
 
-bool TextureLoader::Clear() {
-  if (!service) return false;
-  auto r = service->Invoke("Clear");
-  return r.kind() == platform::ServiceValue::Kind::Bool && r.asBool();
-}
+bool TextureLoader::Wait() { return invokeAll("Wait"); }
+bool TextureLoader::Clear() { return invokeAll("Clear"); }
 
 TextureLoader& textureloader() { return platform::currentState().get<TextureLoader>(); }

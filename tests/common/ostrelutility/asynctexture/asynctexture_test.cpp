@@ -283,12 +283,23 @@ TEST(AsyncTextureLoader, RepeatsAreSkippedOnlyFromTheSameSequence) {
   }
 }
 
-TEST(AsyncTextureLoader, WaitAndClearAskTheService) {
-  SequenceWorld w;
+TEST(AsyncTextureLoader, OneServicePerWorkerTakesTheRequestsInTurn) {
+  SequenceWorld w(WorkerServices::Mode::Deterministic, 2);
+  auto& loader = textureloader();
+  ASSERT_EQ(loader.services.size(), 2u);
+  EXPECT_EQ(loader.service, loader.services[0]);
+  auto s = load(w, 4);
+  s->Preloading();  // frames 1 and 2: one each
+  loader.services[1]->Invoke("Wait");
+  EXPECT_EQ(w.ws.outstandingCalls(), 1u);
+  // Wait runs every service's earlier calls first.
   EXPECT_TRUE(AsyncTexture::Wait());
+  EXPECT_EQ(w.ws.outstandingCalls(), 0u);
+  w.loop.deliverAnswers();
+  EXPECT_EQ(s->textures.size(), 2u);
   const int before = w.world.engine().get<platform::ScriptRuntime>().fullCollections();
   EXPECT_TRUE(AsyncTexture::Clear());
-  EXPECT_EQ(w.world.engine().get<platform::ScriptRuntime>().fullCollections(), before + 1);
+  EXPECT_EQ(w.world.engine().get<platform::ScriptRuntime>().fullCollections(), before + 2);
 }
 
 TEST(AsyncTextureLoader, RequestsBeforeInitializeAreDroppedWithOneError) {
