@@ -1,0 +1,82 @@
+#include "common/ostrelutility/behavior/driver.h"
+
+#include <exception>
+
+#include "common/core/utility.h"
+#include "common/ostrelutility/behavior/keys.h"
+#include "common/ostrelutility/behavior/ostrelbehavior.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/file_system.h"
+#include "platform/engine/json_reader.h"
+#include "platform/engine/script_state.h"
+
+namespace ostrelbehavior {
+
+void particleServiceStep(ParticleServiceStep) {}
+
+EffectDriver::EffectDriver() : target_(std::make_unique<EffectTarget>()), handle_(target_.get()) {}
+
+EffectDriver::~EffectDriver() {
+  // The trees' objects go before the scopes that own them are torn down.
+  if (loaded_) release();
+}
+
+bool EffectDriver::load(const platform::EffectPackage& package) {
+  if (loaded_) release();
+  const slv::NodeRegistry& names = registry();
+  const platform::FileSystem& files = platform::currentEngine().get<platform::FileSystem>();
+  std::vector<Tree> made;
+  for (const std::string& path : package.trees) {
+    auto fail = [&](const std::string& reason) {
+      ERROR("effect package " + package.name + ": tree " + path + " not loaded: " + reason);
+      return false;
+    };
+    const std::optional<std::string> text = files.readFile(path);
+    if (!text) return fail("no such file");
+    std::string error;
+    const std::optional<nlohmann::json> json = platform::jsonreader::read(*text, &error);
+    if (!json) return fail(error);
+    Tree t{path, std::make_unique<slv::BehaviorTree>(), std::make_unique<slv::Blackboard>()};
+    try {
+      t.tree->load(*json, &names, handle_);
+    } catch (const std::exception& e) {
+      return fail(e.what());
+    }
+    made.push_back(std::move(t));
+  }
+  trees_ = std::move(made);
+  loaded_ = true;
+  if (!serviceReady_) {
+    particleService(ParticleServiceStep::Initialize);
+    serviceReady_ = true;
+  }
+  for (Tree& t : trees_) t.tree->init(handle_, t.blackboard.get());
+  return true;
+}
+
+void EffectDriver::release() {
+  if (!loaded_) return;
+  loaded_ = false;
+  particleService(ParticleServiceStep::Clear);
+  // The objects go first; the trees' nodes only point at them.
+  target_->Release();
+  trees_.clear();
+}
+
+void EffectDriver::update(double seconds, const std::shared_ptr<platform::CameraComponent>& camera) {
+  if (!loaded_) return;
+  for (Tree& t : trees_) {
+    t.blackboard->set(kTimeSpan, seconds);
+    t.blackboard->set(kMainCamera, camera);
+    t.tree->tick(handle_, t.blackboard.get());
+  }
+  particleService(ParticleServiceStep::Dispatch);
+}
+
+std::shared_ptr<EffectDriver> installEffectDriver() {
+  auto driver = std::make_shared<EffectDriver>();
+  platform::currentState().get<platform::FaceEffectModule>().setRunner(driver);
+  return driver;
+}
+
+}  // namespace ostrelbehavior

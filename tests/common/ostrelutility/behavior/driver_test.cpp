@@ -1,0 +1,143 @@
+#include "common/ostrelutility/behavior/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/core/utility.h"
+#include "common/ostrelutility/behavior/keys.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/script_state.h"
+#include "tests/support/effect_world.h"
+
+namespace {
+
+using namespace ostrelbehavior;
+using testsupport::ScriptedDetector;
+
+// The fox over person 1's face while it is found, hidden otherwise; a log line each tick.
+const char* kFaceTree = R"({"title": "face", "root": "t", "nodes": {
+  "t": {"id": "t", "name": "TargetScope", "properties": {"pepole_1": "true"}, "child": "m"},
+  "m": {"id": "m", "name": "ModelScope", "properties": {"modelfile": "docs:fox", "position": "0,0.1,0"}, "child": "p"},
+  "p": {"id": "p", "name": "Priority", "children": ["s", "hide"]},
+  "s": {"id": "s", "name": "Sequence", "children": ["face", "log", "show"]},
+  "face": {"id": "face", "name": "TargetFace"},
+  "log": {"id": "log", "name": "SystemLoger", "properties": {"content": "face tree"}},
+  "show": {"id": "show", "name": "ModelSetShow"},
+  "hide": {"id": "hide", "name": "ModelSetHide"}}})";
+// Slows time on every tick: the frame time it leaves shows what the driver stored.
+const char* kTimeTree = R"({"title": "time", "root": "s", "nodes": {
+  "s": {"id": "s", "name": "Sequence", "children": ["slow", "log"]},
+  "slow": {"id": "slow", "name": "TimeSlowdown", "properties": {"speed": 1}},
+  "log": {"id": "log", "name": "SystemLoger", "properties": {"content": "time tree"}}}})";
+
+class Driver : public ::testing::Test {
+ protected:
+  Driver() {
+    std::filesystem::copy(testsupport::sourcePath("tests/fixtures/models") / "fox", w.base() / "docs" / "fox");
+    for (const char* m : {"nl_simple", "pbr", "nl_skeleton60bdual_t", "nl_skeleton60bdual", "nl_skeleton60bmatrix_t",
+                          "nl_skeleton24bmatrix", "pbr_skeleton60bdual_t", "pbr_skeleton60bmatrix"})
+      w.writeFile(std::string("comm:documents/material/") + m + ".material");
+    w.writeFile("docs:brisvel/pkg/face.json", kFaceTree);
+    w.writeFile("docs:brisvel/pkg/time.json", kTimeTree);
+    w.writeFile("docs:brisvel/pkg/pkg.json", R"({"trees": ["face.json", "time.json"]})");
+    detector = testsupport::installScriptedDetector();
+    driver = installEffectDriver();
+    driver->particleService = [this](ParticleServiceStep s) {
+      LOG(s == ParticleServiceStep::Initialize ? "service initialize"
+          : s == ParticleServiceStep::Dispatch ? "service dispatch"
+                                                : "service clear");
+    };
+  }
+  platform::FaceEffectModule& fx() { return w.state().get<platform::FaceEffectModule>(); }
+  std::vector<std::string> messages() { return testsupport::messages(w.log()); }
+  ModelNode* fox() { return driver->target().GetTarget(1)->GetModel({driver->trees()[0].tree->id, slv::Id(std::string("m"))}); }
+
+  testsupport::ResourceWorld w;
+  std::shared_ptr<ScriptedDetector> detector;
+  std::shared_ptr<EffectDriver> driver;
+};
+
+TEST_F(Driver, InitsOnceThenTicksEveryTreeInOrderBeforeTheFrameDispatch) {
+  ASSERT_TRUE(fx().LoadResource("docs:brisvel/pkg/pkg.json"));
+  ASSERT_EQ(driver->trees().size(), 2u);
+  ASSERT_NE(fox(), nullptr);
+  EXPECT_EQ(fox()->GetLocalPosition(), glm::vec3(0, 0.1f, 0));
+  EXPECT_EQ(messages(), std::vector<std::string>{"service initialize"});
+
+  auto camera = platform::CameraComponent::create();
+  detector->setFaces({{360, 640}});
+  fx().Update(0.25, camera);
+  EXPECT_EQ(messages(), (std::vector<std::string>{"service initialize", "face tree", "time tree", "service dispatch"}));
+  EXPECT_TRUE(fox()->isShow);
+  const slv::Blackboard& board = *driver->trees()[1].blackboard;
+  EXPECT_DOUBLE_EQ(*board.getAs<double>(kTimeMultiper), 0.75);
+  EXPECT_DOUBLE_EQ(*board.getAs<double>(kTimeSpan), 0.25 * 0.75);
+  EXPECT_EQ(*driver->trees()[0].blackboard->getAs<std::shared_ptr<platform::CameraComponent>>(kMainCamera), camera);
+  EXPECT_FALSE(driver->trees()[0].blackboard->find(kTimeMultiper)) << "each tree has its own blackboard";
+
+  detector->setFaces({});
+  fx().Update(0.25, camera);
+  EXPECT_FALSE(fox()->isShow) << "no face: hidden";
+  EXPECT_DOUBLE_EQ(*board.getAs<double>(kTimeSpan), 0.25 * 0.5) << "a fresh frame time, the multiplier carried on";
+  const auto lines = messages();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "service dispatch"), 2);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "service initialize"), 1);
+}
+
+TEST_F(Driver, UnloadClearsTheServiceAndReleasesTheObjects) {
+  ASSERT_TRUE(fx().LoadResource("docs:brisvel/pkg/pkg.json"));
+  detector->setFaces({{360, 640}});
+  fx().Update(0.1, nullptr);
+  ModelNode* model = fox();
+  ASSERT_TRUE(model->isShow);
+  fx().ReleaseResource();
+  EXPECT_FALSE(driver->loaded());
+  EXPECT_EQ(driver->target().GetTarget(1), nullptr);
+  EXPECT_EQ(messages().back(), "service clear");
+  fx().Update(0.1, nullptr);
+  EXPECT_EQ(messages().back(), "service clear") << "nothing runs once unloaded";
+
+  // Loaded again: new scopes and objects, the service not set up twice.
+  ASSERT_TRUE(fx().LoadResource("docs:brisvel/pkg/pkg.json"));
+  EXPECT_NE(driver->target().GetTarget(1), nullptr);
+  const auto lines = messages();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "service initialize"), 1);
+}
+
+TEST_F(Driver, ATreeThatDoesNotLoadRefusesThePackage) {
+  struct Case {
+    const char* tree;
+    std::string error;
+  };
+  w.writeFile("docs:brisvel/bad/bad.json", "{\"trees\": [\"x.json\"]}");
+  for (const Case& c : {Case{nullptr, "effect package bad: tree docs:brisvel/bad/x.json not loaded: no such file"},
+                        Case{"{\"nodes\": {", "effect package bad: tree docs:brisvel/bad/x.json not loaded: "},
+                        Case{R"({"root": "a", "nodes": {"a": {"name": "Nothing"}}})",
+                             "effect package bad: tree docs:brisvel/bad/x.json not loaded: Error : BehaviorTree.load : "
+                             "Invalid node name : Nothing."}}) {
+    if (c.tree) w.writeFile("docs:brisvel/bad/x.json", c.tree);
+    EXPECT_FALSE(fx().LoadResource("docs:brisvel/bad/bad.json"));
+    EXPECT_FALSE(driver->loaded());
+    bool found = false;
+    for (const auto& l : w.log().lines())
+      if (l.level == platform::LogLevel::Error && l.text.find(c.error) != std::string::npos) found = true;
+    EXPECT_TRUE(found) << c.error;
+  }
+}
+
+TEST_F(Driver, PersonsOfOnePackageShareTheirScopesAcrossTreesObjectsFiledPerTree) {
+  // Both trees name their model scope "m": each keeps its own model in person 1's scope.
+  w.writeFile("docs:brisvel/two/two.json", R"({"trees": ["comm:a.json", "comm:b.json"]})");
+  w.writeFile("comm:a.json", kFaceTree);
+  w.writeFile("comm:b.json", kFaceTree);
+  ASSERT_TRUE(fx().LoadResource("docs:brisvel/two/two.json"));
+  EffectTargetScope* person = driver->target().GetTarget(1);
+  ModelNode* a = person->GetModel({driver->trees()[0].tree->id, slv::Id(std::string("m"))});
+  ModelNode* b = person->GetModel({driver->trees()[1].tree->id, slv::Id(std::string("m"))});
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_NE(a, b);
+}
+
+}  // namespace
