@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/imageeffect/denoise_test.h"
+#include "common/ostrelutility/behavior/driver.h"
 #include "common/ostrelutility/renderqueue.h"
 #include "platform/engine/display.h"
 #include "platform/engine/runloop.h"
@@ -144,6 +145,8 @@ int runEffects(platform::Engine& engine, const EffectsRunOptions& o, const LineS
     platform::StateScope scope(state);
     // The host's view exists before the entry starts: its cameras and targets take this size.
     engine.get<platform::Display>().setResolution(o.width, o.height);
+    // What runs a package's trees, ready before the entry loads one.
+    ostrelbehavior::installEffectDriver();
     main& entry = loadDenoiseTest(DebugSwitches{o.debug, false});
     platform::RunLoop loop(state, entry);
     initialized = loop.initialize();

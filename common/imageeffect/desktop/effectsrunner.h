@@ -2,7 +2,8 @@
 // Runs the effects entry on the engine stand-in the way the effects desktop build does, and reports
 // the run as JSON lines: every log line, every frame step with its frame time, every worker-service
 // call and answer, the render queue's layers whenever they change, the presses and package loads
-// the run makes, a scene dump on request and a last "end" line. Worker services run threaded.
+// the run makes, a scene dump on request and a last "end" line. Worker services run threaded, and
+// the behaviour-tree driver runs the packages' trees.
 //
 //   {"log":"I","text":"... initialize done","frame":0}
 //   {"frame":3,"time":0.1,"def":0.0333333}                 def: null when no frame step ran
