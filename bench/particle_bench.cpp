@@ -1,13 +1,25 @@
 // One frame of 16 CPU particle emitters of about 2,000 live particles each, updated one after
-// another on the script thread.
+// another on the script thread, and through the particle update service on 1, 2 and 4 worker
+// threads (schedule, dispatch, wait for the reports). The service's own cost is the same frame with
+// emitters whose update does nothing (GPU emitters): dispatch, pause, the agents' wake-up and the
+// reports, without and with the scheduling of 16 emitters.
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "common/core/callbackhandle.h"
+#include "common/ostrelutility/ostrelnode/asyncparticle/asyncparticlenode.h"
+#include "common/ostrelutility/ostrelnode/asyncparticle/particleupdateservice.h"
 #include "common/ostrelutility/ostrelnode/particlenode.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/entry.h"
+#include "platform/engine/runloop.h"
 #include "platform/engine/script_state.h"
+#include "platform/engine/worker_services.h"
 
 namespace {
 
@@ -16,8 +28,9 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // 2,000 particles a second living one second each: about 2,000 live once warmed up. A sphere, a
 // speed with randomness, gravity, a size curve and a colour gradient, as an effect would have.
-std::unique_ptr<ParticleNode> makeEmitter(std::uint32_t seed) {
-  auto n = std::make_unique<ParticleNode>();
+template <class Node = ParticleNode>
+std::unique_ptr<Node> makeEmitter(std::uint32_t seed) {
+  auto n = std::make_unique<Node>();
   n->CreateEmitter("CPU");
   n->AddSphereShapeAffector({0, 0, 0}, 1.0f, false);
   n->SetBaseParam("LinearVelocity", 1.5);
@@ -52,5 +65,76 @@ void BM_ParticleFrameSynchronous(benchmark::State& bench) {
   bench.counters["live"] = static_cast<double>(live);
 }
 BENCHMARK(BM_ParticleFrameSynchronous)->Unit(benchmark::kMicrosecond);
+
+// The entry that hosts the service: its callback registry, and the reports' delivery.
+class Entry : public platform::EntryProtocol, public ServiceCallbackHandle {
+ public:
+  Entry() { commonGlobals().g_servicecallbackhandle = this; }
+  std::pair<platform::ServiceAgent, std::int64_t> RegisterCallback(ServiceCallback func) override {
+    callbacks.push_back(std::move(func));
+    return {platform::ServiceAgent{Agent}, static_cast<std::int64_t>(callbacks.size())};
+  }
+  platform::ServiceValue CallbackFunction(std::int64_t index, const platform::ServiceArgs& results) override {
+    return callbacks[static_cast<std::size_t>(index - 1)](results);
+  }
+  bool hasOperation(std::string_view) const override { return true; }
+  bool Initialize() override { return true; }
+  void OnResizeView(int, int, int, int) override {}
+  void Abort() override {}
+  void callOperation(std::string_view name) override { missing(name); }
+  void callTouchOperation(std::string_view name, const platform::TouchEvent&) override { missing(name); }
+  std::vector<ServiceCallback> callbacks;
+};
+
+struct ServiceSetup {
+  explicit ServiceSetup(int workers) : state(engine), scope(state) {
+    engine.emplace<platform::WorkerServices>(
+        platform::WorkerServices::Options{platform::WorkerServices::Mode::Threaded, workers});
+    entry.emplace();
+    loop.emplace(state, *entry);
+    particleUpdateService().Initialize();
+  }
+  ~ServiceSetup() {
+    loop.reset();
+    entry.reset();
+  }
+  void frame(const std::vector<std::unique_ptr<AsyncParticleNode>>& nodes) {
+    for (auto& n : nodes) n->AsyncUpdate(kFrame);
+    particleUpdateService().AsyncUpdate();
+    loop->settle();
+  }
+  platform::Engine engine;
+  platform::ScriptState state;
+  platform::StateScope scope;
+  std::optional<Entry> entry;
+  std::optional<platform::RunLoop> loop;
+};
+
+void BM_ParticleFrameService(benchmark::State& bench) {
+  ServiceSetup s(static_cast<int>(bench.range(0)));
+  std::vector<std::unique_ptr<AsyncParticleNode>> nodes;
+  for (int i = 0; i < kEmitters; ++i) nodes.push_back(makeEmitter<AsyncParticleNode>(static_cast<std::uint32_t>(i + 1)));
+  for (auto _ : bench) s.frame(nodes);
+  std::size_t live = 0;
+  for (auto& n : nodes) live += static_cast<platform::CpuParticleEmitter&>(*n->emitter).liveCount();
+  bench.counters["live"] = static_cast<double>(live);
+}
+BENCHMARK(BM_ParticleFrameService)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_ParticleServiceOwnCost(benchmark::State& bench) {
+  ServiceSetup s(static_cast<int>(bench.range(0)));
+  std::vector<std::unique_ptr<AsyncParticleNode>> nodes;
+  for (int i = 0; i < bench.range(1); ++i) {
+    nodes.push_back(std::make_unique<AsyncParticleNode>());
+    nodes.back()->CreateEmitter("GPU");
+  }
+  for (auto _ : bench) s.frame(nodes);
+}
+// (workers, emitters): 0 emitters is the dispatch, the pause and the reports alone; 16 adds the
+// scheduling of a frame's emitters.
+BENCHMARK(BM_ParticleServiceOwnCost)
+    ->ArgsProduct({{1, 2, 4}, {0, kEmitters}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -54,7 +54,8 @@ def skeleton(folder, base, animations, rgba, size=(64, 64)):
 
 
 def main():
-    for m in ("spine_noraml", "sprite_pixel"):
+    # The effects entry draws its render-queue copies and the denoise pass with the last two.
+    for m in ("spine_noraml", "sprite_pixel", "imageblit", "denoise"):
         write(f"comm/documents/material/{m}.material", f"// stand-in material {m}\n")
 
     png("docs/Image/bg.png", 720, 1600, (40, 120, 60, 255))

@@ -2,12 +2,13 @@
 # Set-up, release build and a run of the desktop build. Extra arguments go to the executable;
 # without any, the full screen plays the 1 v 1 match scenario against the scriptable host from
 # start to result and prints its scene at the end (both panels, the tracks, the chicks), then the
-# tutorial, with the debug lines on.
+# tutorial, with the debug lines on; then the effects build runs the camera pipeline's entry on the
+# sample effect package with two presses.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/setup.sh"
 cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DQM_TESTS=OFF -DQM_BENCH=OFF >/dev/null
-cmake --build "$root/build/release" -j"$(nproc)" --target quillmar_desktop
+cmake --build "$root/build/release" -j"$(nproc)" --target quillmar_desktop quillmar_effects
 exe="$root/build/release/quillmar_desktop"
 cd "$root"
 if [ $# -gt 0 ]; then exec "$exe" "$@"; fi
@@ -15,3 +16,5 @@ echo "== 1 v 1 match (assets/scenarios/1v1_match.json) on the full screen"
 "$exe" --debug --dump-scene --scenario assets/scenarios/1v1_match.json
 echo "== tutorial (assets/scenarios/tutorial.json) on the full screen"
 "$exe" --debug --scenario assets/scenarios/tutorial.json
+echo "== effects entry on the sample package (docs:brisvel/sample/sample.json), presses at frames 30 and 60"
+"$root/build/release/quillmar_effects" --frames 90 --fps 30 --press 30 --press 60 --dump-scene

@@ -22,6 +22,7 @@ struct WorkerCore {
   std::size_t outstanding = 0;  // calls queued or running
   std::deque<std::shared_ptr<Service>> ready;
   std::deque<ServiceAnswer> queued_answers;
+  ServiceTrace trace;  // under the mutex
 
   // Takes the front call of a ready service (under the lock); the service runs it next.
   Service::PendingCall take(const std::shared_ptr<Service>& service) {
@@ -82,6 +83,8 @@ Service::~Service() {
 bool Service::enqueue(std::string operation, ServiceArgs args, std::shared_ptr<std::promise<ServiceValue>> result) {
   std::lock_guard<std::mutex> lock(core_->mutex);
   if (core_->stopping) return false;
+  if (core_->trace)
+    core_->trace({result ? ServiceTraceEvent::Kind::Invoke : ServiceTraceEvent::Kind::Call, path_, operation, 0, 0, args});
   calls_.push_back({core_->next_seq++, std::move(operation), std::move(args), std::move(result)});
   ++core_->outstanding;
   if (!running_ && !queued_) {
@@ -103,6 +106,7 @@ ServiceValue Service::Invoke(std::string operation, ServiceArgs args) {
     {
       std::lock_guard<std::mutex> lock(core_->mutex);
       if (core_->stopping) return {};
+      if (core_->trace) core_->trace({ServiceTraceEvent::Kind::Invoke, path_, operation, 0, 0, args});
       if (queued_) {
         auto& r = core_->ready;
         r.erase(std::remove(r.begin(), r.end(), self), r.end());
@@ -281,8 +285,14 @@ std::size_t WorkerServices::outstandingCalls() const {
 void WorkerServices::answer(ServiceAgent agent, std::int64_t index, ServiceArgs results) {
   std::lock_guard<std::mutex> lock(core_->mutex);
   if (core_->stopping) return;
+  if (core_->trace) core_->trace({ServiceTraceEvent::Kind::Answer, {}, {}, agent.handle, index, results});
   core_->queued_answers.push_back({agent.handle, index, std::move(results)});
   core_->answers.notify_all();
+}
+
+void WorkerServices::setTrace(ServiceTrace trace) {
+  std::lock_guard<std::mutex> lock(core_->mutex);
+  core_->trace = std::move(trace);
 }
 
 std::vector<ServiceAnswer> WorkerServices::takeAnswers(const std::function<bool(EntryHandle)>& which) {

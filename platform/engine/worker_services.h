@@ -71,6 +71,19 @@ struct ServiceAnswer {
   ServiceArgs results;
 };
 
+// What a trace of the system sees: a call as it is queued (on the calling thread) and an answer as
+// it is queued (on the worker).
+struct ServiceTraceEvent {
+  enum class Kind { Call, Invoke, Answer };
+  Kind kind = Kind::Call;
+  std::string path;       // calls: the service's module path
+  std::string operation;  // calls
+  EntryHandle agent = 0;  // answers
+  std::int64_t index = 0; // answers
+  ServiceArgs values;     // the call's arguments or the answer's results
+};
+using ServiceTrace = std::function<void(const ServiceTraceEvent&)>;
+
 namespace detail {
 struct WorkerCore;
 }
@@ -173,6 +186,11 @@ class WorkerServices {
   // Threaded mode: waits until an answer that `which` selects is queued (true), or until no call is
   // queued or running and none is (false: nothing can come). Deterministic mode never waits.
   bool waitForAnswer(const std::function<bool(EntryHandle)>& which);
+
+  // Sees every call and answer from now on, in the order they are queued. It runs under the
+  // system's lock on whichever thread queues, so it must only record what it sees and never call
+  // into the system. An empty one stops the trace.
+  void setTrace(ServiceTrace trace);
 
   // Joins the workers; queued calls are dropped (a waiting result call gets nil). The engine calls
   // it before it tears its services down; again does nothing.

@@ -5,6 +5,7 @@
 #include "common/core/utility.h"
 #include "common/ostrelutility/behavior/keys.h"
 #include "common/ostrelutility/behavior/ostrelbehavior.h"
+#include "common/ostrelutility/ostrelnode/asyncparticle/particleupdateservice.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/file_system.h"
 #include "platform/engine/json_reader.h"
@@ -12,7 +13,14 @@
 
 namespace ostrelbehavior {
 
-void particleServiceStep(ParticleServiceStep) {}
+void particleServiceStep(ParticleServiceStep step) {
+  ParticleUpdateService& service = particleUpdateService();
+  switch (step) {
+    case ParticleServiceStep::Initialize: service.Initialize(); break;
+    case ParticleServiceStep::Dispatch: service.AsyncUpdate(); break;
+    case ParticleServiceStep::Clear: service.Clear(); break;
+  }
+}
 
 EffectDriver::EffectDriver() : target_(std::make_unique<EffectTarget>()), handle_(target_.get()) {}
 

@@ -19,7 +19,7 @@ namespace ostrelbehavior {
 // What an effects frame owes the particle update service: set it up before the first tick,
 // dispatch the frame's particle work once after every tree has ticked, clear it at unload.
 enum class ParticleServiceStep { Initialize, Dispatch, Clear };
-// The service's own steps; the particles made now update at once, so they have nothing to do.
+// The particle update service's steps: Initialize, its frame dispatch (AsyncUpdate) and Clear.
 void particleServiceStep(ParticleServiceStep step);
 
 class EffectDriver : public platform::FaceEffectRunner {

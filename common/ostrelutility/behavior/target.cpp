@@ -1,6 +1,7 @@
 #include "common/ostrelutility/behavior/target.h"
 
 #include "common/core/utility.h"
+#include "common/ostrelutility/ostrelnode/asyncparticle/asyncparticlenode.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/file_system.h"
 #include "platform/engine/script_state.h"
@@ -8,8 +9,8 @@
 namespace ostrelbehavior {
 
 std::shared_ptr<ParticleNode> makeEffectParticle() {
-  // Plain nodes update at once; the asynchronous kind, once its service exists, is made here.
-  return std::make_shared<ParticleNode>();
+  // Their updates go to the particle update service, which the driver dispatches once a frame.
+  return std::make_shared<AsyncParticleNode>();
 }
 
 EffectTargetScope::EffectTargetScope(int index) : index_(index) {}

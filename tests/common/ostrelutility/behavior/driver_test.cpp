@@ -9,6 +9,12 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/script_state.h"
 #include "tests/support/effect_world.h"
+#include "tests/support/service_entry.h"
+#include "common/ostrelutility/ostrelnode/asyncparticle/particleupdateservice.h"
+#include "platform/engine/runloop.h"
+#include "platform/engine/worker_services.h"
+#include "platform/engine/particles.h"
+#include "platform/engine/script_runtime.h"
 
 namespace {
 
@@ -138,6 +144,34 @@ TEST_F(Driver, PersonsOfOnePackageShareTheirScopesAcrossTreesObjectsFiledPerTree
   ASSERT_NE(a, nullptr);
   ASSERT_NE(b, nullptr);
   EXPECT_NE(a, b);
+}
+
+}  // namespace
+
+namespace {
+
+// The driver's default steps reach the particle update service of the state.
+TEST(DriverParticleSteps, InitializeDispatchAndClearReachTheService) {
+  testsupport::World w;
+  auto& ws = w.engine().emplace<platform::WorkerServices>(
+      platform::WorkerServices::Options{platform::WorkerServices::Mode::Deterministic, 2});
+  testsupport::ServiceEntry entry;
+  platform::RunLoop loop(w.state(), entry);
+  ostrelbehavior::particleServiceStep(ostrelbehavior::ParticleServiceStep::Initialize);
+  ParticleUpdateService& service = particleUpdateService();
+  EXPECT_EQ(service.workers.size(), 2u);
+  auto emitter = platform::CpuParticleEmitter::create();
+  service.Scheduled(emitter, 0.1);
+  ostrelbehavior::particleServiceStep(ostrelbehavior::ParticleServiceStep::Dispatch);
+  EXPECT_TRUE(ws.GetCurrentContext().isPaused());
+  ws.RunQueued();
+  loop.deliverAnswers();
+  EXPECT_FALSE(ws.GetCurrentContext().isPaused());
+  EXPECT_NEAR(emitter->age(), 0.1, 1e-9);  // updated by a worker, not at once
+  const int before = w.engine().get<platform::ScriptRuntime>().fullCollections();
+  ostrelbehavior::particleServiceStep(ostrelbehavior::ParticleServiceStep::Clear);
+  ws.RunQueued();
+  EXPECT_EQ(w.engine().get<platform::ScriptRuntime>().fullCollections(), before + 2);
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+// The effects desktop build: the stand-in engine runs the camera pipeline's entry (denoise_test)
+// through one view size and a number of frames, with presses and package loads at given frames,
+// and prints the run as JSON lines. Worker services run on threads, as on a device.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#include "common/imageeffect/desktop/effectsrunner.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/file_system.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+  imageeffect::EffectsRunOptions run;
+  std::optional<fs::path> docs, comm, root;
+};
+
+void usage(std::FILE* out) {
+  std::fprintf(out,
+               "usage: quillmar_effects [options]\n"
+               "Runs the camera effects' entry on the stand-in engine: start-up (which loads the sample\n"
+               "package docs:brisvel/sample/sample.json), one view size, a number of frames, then the end,\n"
+               "printed as JSON lines (log lines, frame steps with their frame time, worker-service calls\n"
+               "and answers, the render queue's layers, presses, loads, the scene, a last \"end\" line).\n"
+               "\n"
+               "  --width N        view width in pixels (default 720)\n"
+               "  --height N       view height in pixels (default 1280)\n"
+               "  --frames N       frames to run (default 120)\n"
+               "  --fps F          frame rate; each frame is one step of 1/F seconds (default 30)\n"
+               "  --press N        a press before frame N (1 .. frames); given twice, two presses in one\n"
+               "                   event. Every press switches the denoise pass\n"
+               "  --load N:PATH    load the effect package whose configuration is PATH (an engine path,\n"
+               "                   \"docs:brisvel/sample/sample.json\") before frame N\n"
+               "  --unload N       unload the effect package before frame N\n"
+               "  --workers N      worker threads (1 .. 4; default: half the machine's, 1 to 4)\n"
+               "  --debug          the debug build: the frame update runs synchronously\n"
+               "  --dump-scene     after the last frame, one \"scene\" line: what every camera draws, in\n"
+               "                   draw order\n"
+               "  --docs DIR       folder behind \"docs:\" (default assets/docs)\n"
+               "  --comm DIR       folder behind \"comm:\" (default assets/comm)\n"
+               "  --root DIR       writable folder behind \"root:\" (default a new temporary folder,\n"
+               "                   removed at the end)\n"
+               "  --help           this text\n"
+               "\n"
+               "Exit codes: 0 when the run ended cleanly; 1 when the run logged an ERROR, the entry did\n"
+               "not start or a folder is unusable; 2 for an unknown option or a bad value.\n");
+}
+
+bool parseInt(const char* text, int min, int max, int& out) {
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0' || v < min || v > max) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool parseFps(const char* text, double& out) {
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text, &end);
+  if (errno != 0 || end == text || *end != '\0' || !(v > 0) || v > 10000) return false;
+  out = v;
+  return true;
+}
+
+constexpr int kMaxFrames = 1000000;
+
+// 0 to go on, -1 after --help, otherwise the exit code.
+int parse(int argc, char** argv, Options& o) {
+  auto& r = o.run;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const char* v = nullptr;
+    auto value = [&]() { return v = (i + 1 < argc ? argv[++i] : nullptr); };
+    bool ok = true;
+    int n = 0;
+    if (arg == "--help" || arg == "-h") {
+      usage(stdout);
+      return -1;
+    } else if (arg == "--debug") {
+      r.debug = true;
+    } else if (arg == "--dump-scene") {
+      r.dumpScene = true;
+    } else if (arg == "--width" || arg == "--height") {
+      ok = value() && parseInt(v, 1, 100000, arg == "--width" ? r.width : r.height);
+    } else if (arg == "--frames") {
+      ok = value() && parseInt(v, 0, kMaxFrames, r.frames);
+    } else if (arg == "--fps") {
+      ok = value() && parseFps(v, r.fps);
+    } else if (arg == "--workers") {
+      ok = value() && parseInt(v, 1, 4, r.workers);
+    } else if (arg == "--press") {
+      ok = value() && parseInt(v, 1, kMaxFrames, n);
+      if (ok) ++r.presses[n];
+    } else if (arg == "--unload") {
+      ok = value() && parseInt(v, 1, kMaxFrames, n);
+      if (ok) r.unloads.insert(n);
+    } else if (arg == "--load") {
+      ok = value() != nullptr;
+      const char* colon = ok ? std::strchr(v, ':') : nullptr;
+      ok = colon && colon[1] != '\0' && parseInt(std::string(v, colon).c_str(), 1, kMaxFrames, n);
+      if (ok) r.loads[n] = colon + 1;
+    } else if (arg == "--docs" || arg == "--comm" || arg == "--root") {
+      ok = value() && *v;
+      if (ok) (arg == "--docs" ? o.docs : arg == "--comm" ? o.comm : o.root) = fs::path(v);
+    } else {
+      std::fprintf(stderr, "quillmar_effects: unknown option %s\n", arg.c_str());
+      usage(stderr);
+      return 2;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "quillmar_effects: %s needs a valid value (see --help)\n", arg.c_str());
+      return 2;
+    }
+  }
+  return 0;
+}
+
+// assets/ in the working folder, else next to the build tree the executable lies in.
+fs::path defaultAssets(const char* argv0) {
+  std::error_code ec;
+  if (fs::is_directory("assets", ec)) return fs::path("assets");
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0, ec);
+  for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+    if (fs::is_directory(dir / "assets", ec)) return dir / "assets";
+  return fs::path("assets");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (int rc = parse(argc, argv, o)) return rc < 0 ? 0 : rc;
+
+  const fs::path assets = defaultAssets(argv[0]);
+  fs::path tempRoot;
+  if (!o.root) {
+    std::string tmpl = (fs::temp_directory_path() / "quillmar_root_XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) {
+      std::fprintf(stderr, "quillmar_effects: cannot make a temporary root folder: %s\n", std::strerror(errno));
+      return 1;
+    }
+    tempRoot = tmpl;
+    o.root = tempRoot;
+  }
+
+  int rc = 0;
+  {
+    platform::Engine engine(platform::PlatformSwitches::desktop());
+    try {
+      engine.get<platform::FileSystem>().setRoots(
+          {o.docs.value_or(assets / "docs"), o.comm.value_or(assets / "comm"), *o.root}, &engine.log());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "quillmar_effects: %s (see --docs, --comm, --root)\n", e.what());
+      rc = 1;
+    }
+    if (rc == 0)
+      rc = imageeffect::runEffects(engine, o.run, [](const std::string& line) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+      });
+    std::fflush(stdout);
+  }
+  if (!tempRoot.empty()) {
+    std::error_code ec;
+    fs::remove_all(tempRoot, ec);
+  }
+  return rc;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Runs the effects entry on the engine stand-in the way the effects desktop build does, and reports
+// the run as JSON lines: every log line, every frame step with its frame time, every worker-service
+// call and answer, the render queue's layers whenever they change, the presses and package loads
+// the run makes, a scene dump on request and a last "end" line. Worker services run threaded, and
+// the behaviour-tree driver runs the packages' trees.
+//
+//   {"log":"I","text":"... initialize done","frame":0}
+//   {"frame":3,"time":0.1,"def":0.0333333}                 def: null when no frame step ran
+//   {"service":"call","path":"a.b.c","op":"CreateTexture","args":[...],"frame":3}
+//   {"service":"answer","agent":1,"index":2,"results":[...],"frame":3}
+//   {"queue":{"shown":1,"layers":[{"layer":1,"sequence":-30}]},"frame":0}
+//   {"press":1,"frame":10}  {"load":"docs:...","loaded":true,"frame":20}  {"unload":true,"frame":30}
+//   {"scene":[...],"frame":60}
+//   {"end":{"frames":60,"time":2,"errors":0}}
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/engine/engine.h"
+
+namespace imageeffect {
+
+struct EffectsRunOptions {
+  int width = 720;
+  int height = 1280;
+  int frames = 120;
+  double fps = 30;
+  // The debug build: the frame update is synchronous.
+  bool debug = false;
+  bool dumpScene = false;
+  // Worker threads; 0 is the machine's choice.
+  int workers = 0;
+  // Before frame n (from 1) runs: presses (how many at that frame), loads and unloads.
+  std::map<int, int> presses;
+  std::map<int, std::string> loads;
+  std::set<int> unloads;
+};
+
+using LineSink = std::function<void(const std::string& line)>;
+
+// Runs start-up, the view size, the frames and Abort on `engine` (its file roots set, no worker
+// service made yet). The exit code: 0 for a clean run, 1 when start-up failed or an ERROR was logged.
+int runEffects(platform::Engine& engine, const EffectsRunOptions& options, const LineSink& out);
+
+}  // namespace imageeffect

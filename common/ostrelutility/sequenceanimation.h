@@ -1,0 +1,54 @@
+#pragma once
+// A textured quad that plays an image sequence: each frame the sequence's colour texture goes into
+// the diffuse slot and its opacity texture, when it has one, into the opacity slot; the empty image
+// shows when there is nothing to show. Every Play starts a new sequence.
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "common/ostrelutility/asynctexture/asynctexture.h"
+#include "platform/engine/render.h"
+#include "platform/engine/scene.h"
+
+class SequenceAnimation {
+ public:
+  explicit SequenceAnimation(const std::string& material);
+  SequenceAnimation(const SequenceAnimation&) = delete;
+  SequenceAnimation& operator=(const SequenceAnimation&) = delete;
+
+  // Drops the sequence playing (its late frames are dropped with it) and starts a new one from
+  // `folder`/`rgbname` (and `folder`/`alphaname`); true whether or not frames were found.
+  bool Play(const std::string& folder, const std::string& rgbname, const std::optional<std::string>& alphaname,
+            double fps, bool loop, int first, std::optional<bool> keepsource = std::nullopt);
+  // Advances the sequence and fills the quad: the sequence's playing flag and its frame number.
+  std::pair<bool, int> Update(double dt);
+  void RotateAnimation(float angle);
+  // Null before the first Update.
+  std::pair<std::shared_ptr<platform::Texture>, std::shared_ptr<platform::Texture>> GetCurrentTexture() const {
+    return {rgbtexture, alphatexture};
+  }
+  void SetSequence(int sequence) { render->SetSequence(sequence); }
+  // Sets or erases the show property on every call.
+  void SetShow(bool show);
+
+  platform::SceneNode* node = nullptr;
+  std::shared_ptr<platform::TransformComponent> trans;
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  std::shared_ptr<platform::RenderComponent> render;
+  std::string imagepath;
+  int beginid = 0;
+  std::string rgbtexturename;
+  std::optional<std::string> alphatexturename;
+  double originalfps = 0, realfps = 0;
+  double originalalpha = 1, realalpha = 1;
+  bool isloop = false;
+  bool playing = false;
+  std::shared_ptr<AsyncTexture> imagereader;
+  std::shared_ptr<platform::Texture> rgbtexture, alphatexture;
+
+ private:
+  void showEmpty();
+};

@@ -1,0 +1,65 @@
+#pragma once
+// Image sequences on the engine stand-in: fresh folders, the worker services in a chosen mode, an
+// entry that offers the service callback registry (driven by a run loop) and the texture loader
+// initialised. Frames are tiny PNGs written into "docs:".
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "common/ostrelutility/asynctexture/textureloader.h"
+#include "platform/engine/png_image.h"
+#include "platform/engine/runloop.h"
+#include "platform/engine/texture.h"
+#include "platform/engine/worker_services.h"
+#include "tests/support/folder_world.h"
+#include "tests/support/service_entry.h"
+
+namespace testsupport {
+
+class SequenceWorld {
+ public:
+  explicit SequenceWorld(platform::WorkerServices::Mode mode = platform::WorkerServices::Mode::Deterministic,
+                         int workers = 1)
+      : ws(world.engine().emplace<platform::WorkerServices>(platform::WorkerServices::Options{mode, workers})),
+        loop(world.state(), entry) {
+    loop.initialize();
+    textureloader().Initialize();
+  }
+
+  // Frames first .. first + count - 1 in docs/<folder>, named by a "%04d" pattern, 4 x 4.
+  void frames(const std::string& folder, int count, int first = 1, const std::string& prefix = "output",
+              int width = 4) const {
+    std::filesystem::create_directories(world.docs() / folder);
+    for (int k = first; k < first + count; ++k) {
+      platform::RgbaImage image{4, 4, std::vector<std::uint8_t>(64, static_cast<std::uint8_t>(k))};
+      platform::writePng(world.docs() / folder / name(k, prefix, width), image);
+    }
+  }
+  static std::string name(int k, const std::string& prefix = "output", int width = 4) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%s%0*d.png", prefix.c_str(), width, k);
+    return buffer;
+  }
+  // The frame a texture was made from (its file's number), or -1.
+  static int frameOf(const std::shared_ptr<platform::Texture>& texture) {
+    if (!texture || !texture->sourceFile()) return -1;
+    const std::string& f = *texture->sourceFile();
+    const auto dot = f.rfind('.');
+    std::size_t start = dot;
+    while (start > 0 && f[start - 1] >= '0' && f[start - 1] <= '9') --start;
+    return start == dot ? -1 : std::stoi(f.substr(start, dot - start));
+  }
+
+  // Deterministic mode: runs every queued load, then hands the answers to the entry.
+  void serve() {
+    ws.RunQueued();
+    loop.deliverAnswers();
+  }
+
+  FolderWorld world;
+  platform::WorkerServices& ws;
+  ServiceEntry entry;
+  platform::RunLoop loop;
+};
+
+}  // namespace testsupport
