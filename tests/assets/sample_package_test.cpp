@@ -21,11 +21,14 @@
 #include "platform/engine/draw_query.h"
 #include "platform/engine/file_system.h"
 #include "platform/engine/json_reader.h"
+#include "platform/engine/runloop.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/script_state.h"
+#include "platform/engine/worker_services.h"
 #include "tests/support/effect_world.h"
 #include "tests/support/log_messages.h"
 #include "tests/support/recorded_clip.h"
+#include "tests/support/service_entry.h"
 #include "tests/support/source_tree.h"
 #include "tests/support/world.h"
 
@@ -68,6 +71,10 @@ class SamplePackage : public ::testing::Test {
     fs::create_directories(root_);
     w.engine().get<platform::FileSystem>().setRoots({assets / "docs", assets / "comm", root_}, &w.log());
     w.state().get<SoundSimulation>().seed(5);
+    // The sparks update on the particle service's workers, run in step with the frames.
+    workers = &w.engine().emplace<platform::WorkerServices>(
+        platform::WorkerServices::Options{platform::WorkerServices::Mode::Deterministic, 2});
+    loop = std::make_unique<platform::RunLoop>(w.state(), entry);
     detector = testsupport::installScriptedDetector();
     driver = installEffectDriver();
 
@@ -94,6 +101,8 @@ class SamplePackage : public ::testing::Test {
     detector->faces = std::make_shared<videodecet::FaceList>(std::move(faces));
     detector->actions = std::make_shared<videodecet::ActionList>(videodecet::ActionList{std::move(actions)});
     fx().Update(kFrame, camera);
+    workers->RunQueued();
+    loop->deliverAnswers();
   }
   void play(int n) { frame(clip.frame(n).faces, clip.frame(n).actions); }
   // Line n's face with a blink in place of its own face action (the clip records none).
@@ -138,6 +147,9 @@ class SamplePackage : public ::testing::Test {
   }
 
   testsupport::World w;
+  testsupport::ServiceEntry entry;
+  platform::WorkerServices* workers = nullptr;
+  std::unique_ptr<platform::RunLoop> loop;
   fs::path root_;
   std::shared_ptr<testsupport::ScriptedDetector> detector;
   std::shared_ptr<EffectDriver> driver;
