@@ -2,6 +2,7 @@
 // through one view size and a number of frames, with presses and package loads at given frames,
 // and prints the run as JSON lines. Worker services run on threads, as on a device.
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +31,10 @@ void usage(std::FILE* out) {
                "Runs the camera effects' entry on the stand-in engine: start-up (which loads the sample\n"
                "package docs:brisvel/sample/sample.json), one view size, a number of frames, then the end,\n"
                "printed as JSON lines (log lines, frame steps with their frame time, worker-service calls\n"
-               "and answers, the render queue's layers, presses, loads, the scene, a last \"end\" line).\n"
+               "and answers, the render queue's layers, presses, loads, after each frame what the detector\n"
+               "holds (\"detect\": clip frame, faces, action codes by person) and the face lift's\n"
+               "parameters (\"facelift\"), the scene, a last \"end\" line). Without a camera the detector\n"
+               "logs \"fail to open the camera!\" and plays the recorded clip; that line does not fail the run.\n"
                "\n"
                "  --width N        view width in pixels (default 720)\n"
                "  --height N       view height in pixels (default 1280)\n"
@@ -44,7 +48,10 @@ void usage(std::FILE* out) {
                "  --workers N      worker threads (1 .. 4; default: half the machine's, 1 to 4)\n"
                "  --debug          the debug build: the frame update runs synchronously\n"
                "  --dump-scene     after the last frame, one \"scene\" line: what every camera draws, in\n"
-               "                   draw order\n"
+               "                   draw order, and each camera's post-effect passes of that frame\n"
+               "  --route R        set up the face lift on route R: post (a post effect on the main\n"
+               "                   camera) or quad (a quad before the layers); default: no face lift\n"
+               "  --warp-level X   the face lift's warp level (default 0; below 0 counts as 0)\n"
                "  --docs DIR       folder behind \"docs:\" (default assets/docs)\n"
                "  --comm DIR       folder behind \"comm:\" (default assets/comm)\n"
                "  --root DIR       writable folder behind \"root:\" (default a new temporary folder,\n"
@@ -110,6 +117,17 @@ int parse(int argc, char** argv, Options& o) {
       const char* colon = ok ? std::strchr(v, ':') : nullptr;
       ok = colon && colon[1] != '\0' && parseInt(std::string(v, colon).c_str(), 1, kMaxFrames, n);
       if (ok) r.loads[n] = colon + 1;
+    } else if (arg == "--route") {
+      ok = value() && (std::strcmp(v, "post") == 0 || std::strcmp(v, "quad") == 0);
+      if (ok) r.route = v[0] == 'p' ? imageeffect::EffectsRunOptions::Route::Post : imageeffect::EffectsRunOptions::Route::Quad;
+    } else if (arg == "--warp-level") {
+      char* end = nullptr;
+      ok = value() != nullptr;
+      if (ok) {
+        errno = 0;
+        r.warpLevel = std::strtod(v, &end);
+        ok = errno == 0 && end != v && *end == '\0' && std::isfinite(r.warpLevel) && std::fabs(r.warpLevel) <= 1000;
+      }
     } else if (arg == "--docs" || arg == "--comm" || arg == "--root") {
       ok = value() && *v;
       if (ok) (arg == "--docs" ? o.docs : arg == "--comm" ? o.comm : o.root) = fs::path(v);

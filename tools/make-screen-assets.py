@@ -54,8 +54,10 @@ def skeleton(folder, base, animations, rgba, size=(64, 64)):
 
 
 def main():
-    # The effects entry draws its render-queue copies and the denoise pass with the last two.
-    for m in ("spine_noraml", "sprite_pixel", "imageblit", "denoise"):
+    # The effects entry draws its render-queue copies and the denoise pass with imageblit and
+    # denoise; the detectors' point overlays, the face lift and bloom use the rest.
+    for m in ("spine_noraml", "sprite_pixel", "imageblit", "denoise", "pointrender", "biggereyes",
+              "luminance", "gaussianblur", "combine"):
         write(f"comm/documents/material/{m}.material", f"// stand-in material {m}\n")
 
     png("docs/Image/bg.png", 720, 1600, (40, 120, 60, 255))

@@ -3,7 +3,7 @@
 # without any, the full screen plays the 1 v 1 match scenario against the scriptable host from
 # start to result and prints its scene at the end (both panels, the tracks, the chicks), then the
 # tutorial, with the debug lines on; then the effects build runs the camera pipeline's entry on the
-# sample effect package with two presses.
+# sample effect package and the recorded clip with two presses, then once more with the face lift.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/setup.sh"
@@ -18,3 +18,5 @@ echo "== tutorial (assets/scenarios/tutorial.json) on the full screen"
 "$exe" --debug --scenario assets/scenarios/tutorial.json
 echo "== effects entry on the sample package (docs:brisvel/sample/sample.json), presses at frames 30 and 60"
 "$root/build/release/quillmar_effects" --frames 90 --fps 30 --press 30 --press 60 --dump-scene
+echo "== effects entry with the face lift on the post-effect route, warp level 2, over one loop of the clip"
+"$root/build/release/quillmar_effects" --frames 60 --fps 30 --route post --warp-level 2 --dump-scene

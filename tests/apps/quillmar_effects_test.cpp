@@ -5,7 +5,10 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -114,6 +117,112 @@ TEST(EffectsTool, APackageThatDoesNotLoadIdlesTheFramesAndGives1) {
   EXPECT_TRUE(steps[1]["def"].is_null());
   EXPECT_TRUE(steps[2]["def"].is_null());
   EXPECT_GE(run.lines.back()["end"]["errors"], 1);
+}
+
+// Without a camera the run plays the recorded clip: after each frame the trace holds the clip's
+// frame number and that frame's recorded faces and action codes.
+TEST(EffectsTool, TheRecordedClipGivesEachFrameItsFacesAndActionCodes) {
+  const ToolRun run = runTool("--frames 75 --debug");
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_EQ(logged(run, "fail to open the camera!"), 1);
+  EXPECT_EQ(run.lines.back()["end"]["errors"], 0);
+
+  // The codes held for each clip frame that had its records.
+  std::map<int, std::vector<int>> codes;
+  int lastFrame = 0;
+  for (const auto& l : with(run, "detect")) {
+    const json& d = l["detect"];
+    const int frame = d["frame"];
+    EXPECT_GE(frame, lastFrame == 60 ? 1 : lastFrame) << l;
+    lastFrame = frame;
+    if (d["faces"].empty()) continue;
+    ASSERT_EQ(d["faces"].size(), 1u) << l;
+    const json& face = d["faces"][0];
+    EXPECT_EQ(face["points"], 106);
+    // A rect of the picture's relative coordinates: left of right, top above bottom.
+    EXPECT_LT(face["rect"][0].get<double>(), face["rect"][2].get<double>()) << l;
+    EXPECT_GT(face["rect"][1].get<double>(), face["rect"][3].get<double>()) << l;
+    ASSERT_EQ(d["actions"].size(), 1u) << l;
+    std::vector<int> held = d["actions"][0].get<std::vector<int>>();
+    std::sort(held.begin(), held.end());
+    if (codes.count(frame)) {
+      EXPECT_EQ(codes[frame], held) << "frame " << frame << " on a later loop";
+    }
+    codes[frame] = held;
+  }
+  const auto has = [&](int frame, int code) {
+    const auto& c = codes.at(frame);
+    return std::find(c.begin(), c.end(), code) != c.end();
+  };
+  for (int frame : {5, 11, 16, 21, 22, 30, 32, 40, 48, 49, 55}) {
+    SCOPED_TRACE(frame);
+    ASSERT_TRUE(codes.count(frame));
+    EXPECT_EQ(has(frame, 4), (frame >= 11 && frame <= 21) || (frame >= 40 && frame <= 46));
+    EXPECT_EQ(has(frame, 4096), frame >= 32 && frame <= 48);
+  }
+}
+
+// The face lift on each route, after the detector's new frame: both hand the material one face at
+// the level's coefficient, the post route with y negated; the scene dump names the camera's passes.
+TEST(EffectsTool, TheFaceLiftRunsOnEachRoute) {
+  std::map<std::string, std::map<int, json>> lifts;
+  for (const char* route : {"post", "quad"}) {
+    SCOPED_TRACE(route);
+    const ToolRun run = runTool(std::string("--frames 6 --debug --dump-scene --warp-level 2 --route ") + route);
+    ASSERT_EQ(run.code, 0) << run.out;
+    for (const auto& l : with(run, "facelift")) {
+      EXPECT_EQ(l["facelift"]["route"], route);
+      if (l["facelift"].value("faces", 0.0) > 0) lifts[route][l["frame"]] = l["facelift"];
+    }
+    ASSERT_FALSE(lifts[route].empty()) << run.out;
+    for (const auto& [frame, f] : lifts[route]) {
+      EXPECT_EQ(f["faces"], 1.0) << frame;
+      EXPECT_NEAR(f["coef"].get<double>(), std::sqrt(0.4), 1e-6) << frame;
+      EXPECT_EQ(f["lefteye"].size(), 1u) << frame;
+    }
+    const auto scene = with(run, "scene");
+    ASSERT_EQ(scene.size(), 1u);
+    // The post route's script runs on the main camera, drawn last, with one draw.
+    const json& cameras = scene[0]["posteffects"];
+    // One entry per camera of the dump: the clip's, the render queue's layer and the main camera.
+    ASSERT_EQ(cameras.size(), 3u) << scene[0].dump();
+    int liftPasses = 0;
+    for (std::size_t c = 0; c < cameras.size(); ++c)
+      for (const auto& pass : cameras[c]["passes"])
+        if (pass["script"].get<std::string>().ends_with("facelift/pfacelifting")) {
+          ++liftPasses;
+          EXPECT_EQ(c, cameras.size() - 1);
+          EXPECT_EQ(pass["draws"], 1);
+        }
+    EXPECT_EQ(liftPasses, std::string(route) == "post" ? 1 : 0) << scene[0].dump();
+  }
+  // The same recorded frames on both routes: the post route's eye and nose are the quad route's with
+  // y negated.
+  int compared = 0;
+  for (const auto& [frame, post] : lifts["post"]) {
+    if (!lifts["quad"].count(frame)) continue;
+    const json& quad = lifts["quad"][frame];
+    EXPECT_FLOAT_EQ(post["lefteye"][0][0].get<float>(), quad["lefteye"][0][0].get<float>());
+    EXPECT_FLOAT_EQ(post["lefteye"][0][1].get<float>(), -quad["lefteye"][0][1].get<float>());
+    EXPECT_FLOAT_EQ(post["nose"][1].get<float>(), -quad["nose"][1].get<float>());
+    ++compared;
+  }
+  EXPECT_GT(compared, 0);
+
+  // Level 0: nothing handed over.
+  const ToolRun off = runTool("--frames 4 --debug --route quad");
+  ASSERT_EQ(off.code, 0) << off.out;
+  int set = 0;
+  for (const auto& l : with(off, "facelift")) {
+    if (!l["facelift"].contains("faces")) continue;
+    ++set;
+    EXPECT_EQ(l["facelift"]["faces"], 0.0) << l;
+    EXPECT_EQ(l["facelift"]["coef"], 0.0) << l;
+    EXPECT_EQ(l["facelift"]["lefteye"].size(), 0u) << l;
+  }
+  EXPECT_GT(set, 0) << off.out;
+  EXPECT_EQ(runTool("--route side").code, 2);
+  EXPECT_EQ(runTool("--warp-level x").code, 2);
 }
 
 }  // namespace

@@ -1,15 +1,26 @@
 #include "common/imageeffect/desktop/effectsrunner.h"
 
 #include <memory>
+#include <variant>
 #include <mutex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "common/facelifting.h"
 #include "common/imageeffect/denoise_test.h"
 #include "common/ostrelutility/behavior/driver.h"
+#include "common/ostrelutility/posteffect/facelift/facelift.h"
+#include "common/ostrelutility/posteffect/posteffectscripts.h"
 #include "common/ostrelutility/renderqueue.h"
+#include "common/videodecet/platformchoice.h"
+#include "common/videodecet/videodecet.h"
+#include "common/videodecet/windowsvideodetect_file.h"
+#include "platform/engine/material.h"
+#include "platform/engine/post_effect.h"
 #include "platform/engine/display.h"
+#include "platform/engine/draw_query.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/runloop.h"
 #include "platform/engine/script_state.h"
 #include "platform/engine/texture.h"
@@ -71,6 +82,98 @@ json queueJson() {
   return {{"shown", q.maxqueuelayer}, {"layers", layers}};
 }
 
+json pointJson(glm::vec2 p) { return json::array({p.x, p.y}); }
+
+// What the detector holds for the current frame: the clip's frame number (null for a detector that
+// has none), each face's point count, first keypoint and rect, and each person's action codes.
+json detectJson() {
+  videodecet::basedetect* detector = videodecet::videodecet();
+  if (!detector) return nullptr;
+  json d = json::object();
+  auto* file = dynamic_cast<videodecet::windowsvideodetect_file*>(detector);
+  d["frame"] = file ? json(file->currentFrame()) : json(nullptr);
+  json faces = json::array();
+  if (auto list = detector->GetFaces())
+    for (const auto& f : *list) {
+      json face = {{"points", f.GetKeypointArray().size()}};
+      if (auto p = f.GetKeypoint(0)) face["first"] = pointJson(*p);
+      if (const auto& r = f.GetRect()) face["rect"] = json::array({(*r)[0], (*r)[1], (*r)[2], (*r)[3]});
+      faces.push_back(std::move(face));
+    }
+  json actions = json::array();
+  if (auto list = detector->GetActions())
+    for (const auto& person : *list) {
+      json codes = json::array();
+      for (const auto& a : person) codes.push_back(a.GetActionID());
+      actions.push_back(std::move(codes));
+    }
+  d["faces"] = std::move(faces);
+  d["actions"] = std::move(actions);
+  return d;
+}
+
+// The face-warp material's parameters as last set: face count, coefficient, the eye centres and the
+// first nose point.
+template <typename Get>
+json faceliftJson(const char* route, const Get& get) {
+  json f = {{"route", route}};
+  if (auto v = get("UNIFORM_FACESNUM"); v && std::holds_alternative<float>(*v)) f["faces"] = std::get<float>(*v);
+  if (auto v = get("UNIFORM_COEF"); v && std::holds_alternative<float>(*v)) f["coef"] = std::get<float>(*v);
+  for (const char* eye : {"UNIFORM_LEFT_EYE", "UNIFORM_RIGHT_EYE"}) {
+    json points = json::array();
+    if (auto v = get(eye); v && std::holds_alternative<std::vector<glm::vec2>>(*v))
+      for (glm::vec2 p : std::get<std::vector<glm::vec2>>(*v)) points.push_back(pointJson(p));
+    f[eye == std::string("UNIFORM_LEFT_EYE") ? "lefteye" : "righteye"] = std::move(points);
+  }
+  if (auto v = get("UNIFORM_NOSE"); v && std::holds_alternative<std::vector<glm::vec2>>(*v)) {
+    const auto& nose = std::get<std::vector<glm::vec2>>(*v);
+    f["nose"] = nose.empty() ? json(nullptr) : pointJson(nose.front());
+  }
+  return f;
+}
+
+json faceliftJson(EffectsRunOptions::Route route) {
+  const auto& materials = platform::currentEngine().get<platform::MaterialSystem>();
+  if (route == EffectsRunOptions::Route::Post) {
+    const FaceLift& lift = facelift();
+    auto object = lift.post ? lift.post->GetPostEffect()->GetRenderObject(FaceLift::kBiggerEyes) : nullptr;
+    return faceliftJson("post", [&](const char* name) -> const platform::ParameterValue* {
+      auto slot = materials.findParameterSlot(name);
+      return object && slot ? object->GetParameter(*slot) : nullptr;
+    });
+  }
+  const FaceLifting& lift = facelifting();
+  return faceliftJson("quad", [&](const char* name) -> const platform::ParameterValue* {
+    auto slot = materials.findParameterSlot(name);
+    return lift.render && slot ? lift.render->GetParameter(*slot) : nullptr;
+  });
+}
+
+// Each camera's post-effect passes of the last frame, cameras numbered and ordered as in the scene
+// dump: the scripts in run order with their Queue and the draws each made.
+json postEffectsJson() {
+  auto& engine = platform::currentEngine();
+  const auto& host = engine.get<platform::PostEffectHost>();
+  json out = json::array();
+  const auto passes = platform::drawQuery(engine.get<platform::Scene>());
+  for (std::size_t c = 0; c < passes.size(); ++c) {
+    const platform::CameraComponent* camera = passes[c].camera;
+    json scripts = json::array();
+    for (const auto& run : host.runs()) {
+      if (run.camera != camera) continue;
+      int draws = 0;
+      for (const auto& e : host.events())
+        draws += e.kind == platform::PostEvent::Kind::Draw && e.camera == camera && e.script == run.script;
+      scripts.push_back({{"script", run.script}, {"queue", run.queue}, {"draws", draws}});
+    }
+    out.push_back({{"camera", c + 1}, {"passes", std::move(scripts)}});
+  }
+  return out;
+}
+
+// The desktop's expected fallback when no camera opens: logged as an ERROR, not a failure of the run.
+constexpr const char* kNoCamera = "fail to open the camera!";
+
 class Reporter {
  public:
   Reporter(platform::Engine& engine, const LineSink& out) : engine_(engine), out_(out) {}
@@ -90,7 +193,7 @@ class Reporter {
     const auto lines = engine_.log().lines();
     for (; printed_ < lines.size(); ++printed_) {
       const auto& l = lines[printed_];
-      if (l.level == platform::LogLevel::Error) ++errors;
+      if (l.level == platform::LogLevel::Error && !l.text.ends_with(kNoCamera)) ++errors;
       emit({{"log", l.level == platform::LogLevel::Error     ? "E"
                     : l.level == platform::LogLevel::Warning ? "W"
                                                                : "I"},
@@ -147,10 +250,29 @@ int runEffects(platform::Engine& engine, const EffectsRunOptions& o, const LineS
     engine.get<platform::Display>().setResolution(o.width, o.height);
     // What runs a package's trees, ready before the entry loads one.
     ostrelbehavior::installEffectDriver();
+    // The post-effect scripts the face lift (and the packages) load by path.
+    registerPostEffectScripts();
+    // The detector the entry takes as it loads.
+    videodecet::registerPlatformChoice();
     main& entry = loadDenoiseTest(DebugSwitches{o.debug, false});
     platform::RunLoop loop(state, entry);
     initialized = loop.initialize();
     report.flush();
+    if (initialized && o.route != EffectsRunOptions::Route::None) {
+      // The face lift reads the detector's faces after each new frame; it needs the render queue
+      // and the main camera the entry made.
+      videodecet::basedetect* detector = videodecet::videodecet();
+      if (o.route == EffectsRunOptions::Route::Post) {
+        if (entry.maincamera) facelift().Initialize(*entry.maincamera);
+        facelift().setWarpLevel(o.warpLevel);
+        if (detector) detector->AddNewframeCallback(facelift().NewframeCallback());
+      } else {
+        facelifting().Initialize();
+        facelifting().setWarpLevel(o.warpLevel);
+        if (detector) detector->AddNewframeCallback(facelifting().NewframeCallback());
+      }
+      report.flush();
+    }
     if (initialized) {
       loop.resize(o.width, o.height);
       report.queue();
@@ -191,10 +313,12 @@ int runEffects(platform::Engine& engine, const EffectsRunOptions& o, const LineS
         step["def"] = entry.begintime != before ? json(entry.begintime - before) : json(nullptr);
         if (!stepped) step["held"] = true;
         report.emit(std::move(step));
+        if (json d = detectJson(); !d.is_null()) report.emit({{"detect", std::move(d)}});
+        if (o.route != EffectsRunOptions::Route::None) report.emit({{"facelift", faceliftJson(o.route)}});
       }
       if (o.dumpScene) {
         const auto lines = loop.sceneDump();
-        report.emit({{"scene", lines ? json(*lines) : json(nullptr)}});
+        report.emit({{"scene", lines ? json(*lines) : json(nullptr)}, {"posteffects", postEffectsJson()}});
       }
     }
     loop.abort();

@@ -11,8 +11,13 @@
 //   {"service":"answer","agent":1,"index":2,"results":[...],"frame":3}
 //   {"queue":{"shown":1,"layers":[{"layer":1,"sequence":-30}]},"frame":0}
 //   {"press":1,"frame":10}  {"load":"docs:...","loaded":true,"frame":20}  {"unload":true,"frame":30}
-//   {"scene":[...],"frame":60}
+//   {"detect":{"frame":3,"faces":[{"points":106,"first":[x,y],"rect":[l,t,r,b]}],"actions":[[4]]},"frame":3}
+//   {"facelift":{"route":"post","faces":1,"coef":0.63,"lefteye":[[x,y]],"nose":[x,y]},"frame":3}
+//   {"scene":[...],"posteffects":[{"camera":1,"passes":[{"script":"...","queue":2,"draws":1}]}],"frame":60}
 //   {"end":{"frames":60,"time":2,"errors":0}}
+// The detector's platform choice is registered before the entry loads; on a desktop without a camera
+// it logs "fail to open the camera!" and plays the recorded clip. That one ERROR is the expected
+// fallback and does not count against the exit code.
 #include <functional>
 #include <map>
 #include <set>
@@ -36,6 +41,10 @@ struct EffectsRunOptions {
   std::map<int, int> presses;
   std::map<int, std::string> loads;
   std::set<int> unloads;
+  // The face lift set up after start-up, with this warp level; none by default.
+  enum class Route { None, Post, Quad };
+  Route route = Route::None;
+  double warpLevel = 0;
 };
 
 using LineSink = std::function<void(const std::string& line)>;
