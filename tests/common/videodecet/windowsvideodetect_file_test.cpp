@@ -10,6 +10,8 @@
 #include "tests/support/detector_world.h"
 #include "tests/support/file_detector_world.h"
 #include "tests/support/recorded_lines.h"
+#include "common/facelifting.h"
+#include "common/videodecet/videodecet.h"
 
 namespace {
 
@@ -187,6 +189,42 @@ TEST_F(FileDetectorThreaded, TheDetectorPlaysWhileTheFileIsParsedAndEveryLineArr
     EXPECT_EQ(detector->recordedFaces()[n][0].Keypoint,
               videodecet::parseActionLine(lines[n], {720, 1280}, scratch).faces[0].Keypoint)
         << "line " << n + 1;
+}
+
+}  // namespace
+
+namespace {
+
+// The quad route warps the shown records in place; the recording itself stays as read, so every
+// loop of the clip is warped from the same points.
+TEST_F(FileDetector, TheQuadFaceLiftWarpsEveryLoopOfTheClipTheSame) {
+  w.world.write("comm/documents/material/biggereyes.material", "material");
+  videodecet::registerDetectorChoice([d = detector] { return d; });
+  ASSERT_EQ(videodecet::videodecet(), detector.get());
+  facelifting().Initialize();
+  facelifting().setWarpLevel(2);
+  detector->AddNewframeCallback(facelifting().NewframeCallback());
+  w.serve();
+  std::map<int, std::vector<glm::vec2>> warped;
+  std::map<int, std::vector<glm::vec2>> recorded;
+  for (int steps = 0; steps < 200 && warped.size() < 60; ++steps) {
+    const int frame = nextFrame();
+    if (frame < 1 || warped.count(frame)) continue;
+    warped[frame] = detector->GetFaces()->at(0).Keypoint;
+    recorded[frame] = detector->recordedFaces().at(static_cast<std::size_t>(frame - 1)).at(0).Keypoint;
+  }
+  ASSERT_EQ(warped.size(), 60u);
+  int moved = 0;
+  for (const auto& [frame, points] : warped) moved += points != recorded[frame] ? 1 : 0;
+  EXPECT_GT(moved, 50) << "the warp moves the shown points";
+  int checked = 0;
+  for (int steps = 0; steps < 200 && checked < 60; ++steps) {
+    const int frame = nextFrame();
+    if (frame < 1) continue;
+    EXPECT_EQ(detector->GetFaces()->at(0).Keypoint, warped[frame]) << "frame " << frame;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 60);
 }
 
 }  // namespace
