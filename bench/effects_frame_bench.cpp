@@ -110,8 +110,9 @@ void BM_EffectsFrame(benchmark::State& state) {
     // Until every recorded line has arrived, then a loop of the clip to warm up.
     for (int n = 0; n < 600 && file->recordedFaces().size() < 60; ++n) frame();
     for (int n = 0; n < 60; ++n) frame();
-    if (file->recordedFaces().size() < 60 || runner->driver->trees().size() != 3) {
-      state.SkipWithError("the clip's lines or the package's trees are missing");
+    if (file->recordedFaces().size() < 60 || runner->driver->trees().size() != 3 ||
+        !runner->driver->target().GetTarget(3)) {
+      state.SkipWithError("the clip's lines, the package's trees or person 3 are missing");
       return;
     }
     runner->trees = {};
