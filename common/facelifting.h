@@ -18,13 +18,13 @@
 
 #include <glm/vec2.hpp>
 
+#include "common/facewarpslots.h"
 #include "common/ostrelutility/ostrelnode/quadnode.h"
 #include "common/videodecet/basevideodetect.h"
 #include "platform/engine/material.h"
 
-class FaceLifting : public QuadNode {
+class FaceLifting : public QuadNode, public FaceWarpSlots {
  public:
-  static constexpr const char* kBiggerEyes = "comm:documents/material/biggereyes.material";
   static constexpr std::size_t kMaxFaces = 3;
   // The highest point number the warp reads is 77: a face with fewer points is skipped.
   static constexpr std::size_t kPointsRead = 78;
@@ -59,15 +59,6 @@ class FaceLifting : public QuadNode {
   // The contour points pulled towards the nose: 5 to 15, then 27 down to 17.
   std::vector<std::size_t> contourIdx;
 
-  platform::ParameterSlot UNIFORM_RATIOASPECT = 0;
-  platform::ParameterSlot UNIFORM_LEFT_EYE = 0;
-  platform::ParameterSlot UNIFORM_RIGHT_EYE = 0;
-  platform::ParameterSlot UNIFORM_RADIUS = 0;
-  platform::ParameterSlot UNIFORM_LEFT_PTS = 0;
-  platform::ParameterSlot UNIFORM_RIGHT_PTS = 0;
-  platform::ParameterSlot UNIFORM_COEF = 0;
-  platform::ParameterSlot UNIFORM_NOSE = 0;
-  platform::ParameterSlot UNIFORM_FACESNUM = 0;
 
  private:
   void newframe();

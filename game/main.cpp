@@ -23,15 +23,6 @@ namespace {
 constexpr std::string_view kOperations[] = {"Initialize", "OnResizeView", "Update",  "OnTouch",        "OnData",
                                             "OnPause",    "OnResume",     "Abort",   "OnTimeCallback", "onAppTaskFinish"};
 
-// Brackets a call with the debugger hooks; the switch-off runs also when the call raises.
-class CoroutinesScope {
- public:
-  CoroutinesScope() { COROUTINES_ON(); }
-  ~CoroutinesScope() { COROUTINES_OFF(); }
-  CoroutinesScope(const CoroutinesScope&) = delete;
-  CoroutinesScope& operator=(const CoroutinesScope&) = delete;
-};
-
 double engineTime() { return platform::currentEngine().get<platform::TimerService>().GetTimeValue(); }
 
 long long wallSeconds() { return static_cast<long long>(std::time(nullptr)); }
@@ -298,12 +289,7 @@ main& loadMainModule(DebugSwitches switches) {
   if (!modules.viewFacade) WARNING("main: no view facade is registered; the entry skips its calls");
   if (!modules.newGameController) WARNING("main: no GameController is registered; the entry skips its calls");
 
-  platform::Engine& engine = platform::currentEngine();
-  if (engine.switches().PLATFORM_ANDROID || debug.PROFILER) {
-    auto& runtime = engine.get<platform::ScriptRuntime>();
-    runtime.SetJitEnabled(false);
-    runtime.FlushJit();
-  }
+  turnOffJitWhereNeeded(debug);
 
   module.table = std::make_unique<main>(modules.viewFacade, modules.newGameController);
   commonGlobals().g_callbackhandle = module.table.get();

@@ -2,6 +2,7 @@
 
 #include "common/core/utility.h"
 #include "platform/engine/debugtools.h"
+#include "platform/engine/script_runtime.h"
 #include "platform/engine/script_state.h"
 
 NorvaDebug& loadNorvadebug(DebugSwitches switches) {
@@ -52,3 +53,12 @@ void COROUTINES_ON() { runHook(&NorvaDebug::COROUTINES_ON); }
 void COROUTINES_OFF() { runHook(&NorvaDebug::COROUTINES_OFF); }
 void PROFILER_START() { runHook(&NorvaDebug::PROFILER_START); }
 void PROFILER_UPDATE() { runHook(&NorvaDebug::PROFILER_UPDATE); }
+
+bool turnOffJitWhereNeeded(const NorvaDebug& debug) {
+  platform::Engine& engine = platform::currentEngine();
+  if (!engine.switches().PLATFORM_ANDROID && !debug.PROFILER) return false;
+  auto& runtime = engine.get<platform::ScriptRuntime>();
+  runtime.SetJitEnabled(false);
+  runtime.FlushJit();
+  return true;
+}

@@ -33,3 +33,16 @@ void COROUTINES_ON();
 void COROUTINES_OFF();
 void PROFILER_START();
 void PROFILER_UPDATE();
+
+// Brackets a call with the debugger hooks; the switch-off runs also when the call raises.
+class CoroutinesScope {
+ public:
+  CoroutinesScope() { COROUTINES_ON(); }
+  ~CoroutinesScope() { COROUTINES_OFF(); }
+  CoroutinesScope(const CoroutinesScope&) = delete;
+  CoroutinesScope& operator=(const CoroutinesScope&) = delete;
+};
+
+// Switches the script JIT off on Android and while profiling (the profiler needs interpreted code);
+// true when it did.
+bool turnOffJitWhereNeeded(const NorvaDebug& debug);

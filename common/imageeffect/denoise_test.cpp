@@ -24,15 +24,6 @@ constexpr std::string_view kOperations[] = {
     "BrisvelLoadResource",  "BrisvelUnloadResource", "RegisterCallback", "CallbackFunction",
     "Update",               "Ontime",           "Abort",              "OnTouch"};
 
-// Brackets a call with the debugger hooks; the switch-off runs also when the call raises.
-class CoroutinesScope {
- public:
-  CoroutinesScope() { COROUTINES_ON(); }
-  ~CoroutinesScope() { COROUTINES_OFF(); }
-  CoroutinesScope(const CoroutinesScope&) = delete;
-  CoroutinesScope& operator=(const CoroutinesScope&) = delete;
-};
-
 double engineTime() { return platform::currentEngine().get<platform::TimerService>().GetTimeValue(); }
 
 platform::FaceEffectModule& faceEffect() { return platform::currentState().get<platform::FaceEffectModule>(); }
@@ -232,13 +223,7 @@ main& loadDenoiseTest(DebugSwitches switches) {
   if (module.table) return *module.table;
 
   NorvaDebug& debug = loadNorvadebug(switches);
-  platform::Engine& engine = platform::currentEngine();
-  if (engine.switches().PLATFORM_ANDROID || debug.PROFILER) {
-    auto& runtime = engine.get<platform::ScriptRuntime>();
-    runtime.SetJitEnabled(false);
-    runtime.FlushJit();
-    LOG("turn off jit");
-  }
+  if (turnOffJitWhereNeeded(debug)) LOG("turn off jit");
 
   module.table = std::unique_ptr<main>(new main());
   commonGlobals().g_servicecallbackhandle = module.table.get();

@@ -4,25 +4,6 @@ namespace slv {
 
 MemPriority::MemPriority(const nlohmann::json&) { name = "MemPriority"; }
 
-void MemPriority::init(Tick& tick) {
-  setNumber(stateMemory(tick), "runningChild", 0);
-  Composite::init(tick);
-}
-
-Status MemPriority::tick(Tick& tick) {
-  Blackboard::Memory& state = stateMemory(tick);
-  const double r = numberAt(state, "runningChild");
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    const double position = static_cast<double>(i + 1);
-    if (position < r) continue;
-    const Status s = children[i]->_execute(tick);
-    if (s != FAILURE) {
-      setNumber(state, "runningChild", s == RUNNING ? position : 0);
-      return s;
-    }
-  }
-  setNumber(state, "runningChild", 0);
-  return FAILURE;
-}
+Status MemPriority::tick(Tick& tick) { return resumeChildren(tick, FAILURE); }
 
 }  // namespace slv

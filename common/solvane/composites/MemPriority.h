@@ -1,16 +1,14 @@
 #pragma once
-// A priority that resumes at the child that was running: the position is kept as "runningChild"
-// (from 1; 0 for none) in the node-state store.
+// A priority that resumes at the child that was running (see MemComposite).
 #include <nlohmann/json.hpp>
 
-#include "common/solvane/core.h"
+#include "common/solvane/composites/MemComposite.h"
 
 namespace slv {
 
-class MemPriority : public Composite {
+class MemPriority : public MemComposite {
  public:
   explicit MemPriority(const nlohmann::json& properties = nlohmann::json::object());
-  void init(Tick& tick) override;
   Status tick(Tick& tick) override;
 };
 

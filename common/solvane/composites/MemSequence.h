@@ -1,16 +1,14 @@
 #pragma once
-// A sequence that resumes at the child that was running: the position is kept as "runningChild"
-// (from 1; 0 for none) in the node-state store.
+// A sequence that resumes at the child that was running (see MemComposite).
 #include <nlohmann/json.hpp>
 
-#include "common/solvane/core.h"
+#include "common/solvane/composites/MemComposite.h"
 
 namespace slv {
 
-class MemSequence : public Composite {
+class MemSequence : public MemComposite {
  public:
   explicit MemSequence(const nlohmann::json& properties = nlohmann::json::object());
-  void init(Tick& tick) override;
   Status tick(Tick& tick) override;
 };
 

@@ -12,15 +12,7 @@ void pfacelifting::setRatio(glm::vec2 size) { BigEve->SetParameter(UNIFORM_RATIO
 
 int pfacelifting::Initialize(platform::PostEffectScriptHost& host, glm::vec2 size) {
   platform::MaterialSystem& materials = postMaterials();
-  UNIFORM_RATIOASPECT = materials.RegisterParameterSlot("UNIFORM_RATIOASPECT");
-  UNIFORM_LEFT_EYE = materials.RegisterParameterSlot("UNIFORM_LEFT_EYE");
-  UNIFORM_RIGHT_EYE = materials.RegisterParameterSlot("UNIFORM_RIGHT_EYE");
-  UNIFORM_RADIUS = materials.RegisterParameterSlot("UNIFORM_RADIUS");
-  UNIFORM_LEFT_PTS = materials.RegisterParameterSlot("UNIFORM_LEFT_PTS");
-  UNIFORM_RIGHT_PTS = materials.RegisterParameterSlot("UNIFORM_RIGHT_PTS");
-  UNIFORM_COEF = materials.RegisterParameterSlot("UNIFORM_COEF");
-  UNIFORM_NOSE = materials.RegisterParameterSlot("UNIFORM_NOSE");
-  UNIFORM_FACESNUM = materials.RegisterParameterSlot("UNIFORM_FACESNUM");
+  registerFaceWarpSlots(materials);
   BigEve = host.CreateRenderObject(kBiggerEyes);
   setRatio(size);
   return Queue;

@@ -5,12 +5,12 @@
 
 #include <glm/vec2.hpp>
 
+#include "common/facewarpslots.h"
 #include "platform/engine/post_effect.h"
 
-class pfacelifting : public platform::PostEffectScript {
+class pfacelifting : public platform::PostEffectScript, public FaceWarpSlots {
  public:
   static constexpr const char* kPath = "comm:script/ostrelutility/posteffect/facelift/pfacelifting";
-  static constexpr const char* kBiggerEyes = "comm:documents/material/biggereyes.material";
 
   pfacelifting() { Queue = 200; }
   static void Register();
@@ -22,15 +22,6 @@ class pfacelifting : public platform::PostEffectScript {
                const std::shared_ptr<platform::RenderTarget>& Scene,
                const std::shared_ptr<platform::RenderTarget>& Output) override;
 
-  platform::ParameterSlot UNIFORM_RATIOASPECT = 0;
-  platform::ParameterSlot UNIFORM_LEFT_EYE = 0;
-  platform::ParameterSlot UNIFORM_RIGHT_EYE = 0;
-  platform::ParameterSlot UNIFORM_RADIUS = 0;
-  platform::ParameterSlot UNIFORM_LEFT_PTS = 0;
-  platform::ParameterSlot UNIFORM_RIGHT_PTS = 0;
-  platform::ParameterSlot UNIFORM_COEF = 0;
-  platform::ParameterSlot UNIFORM_NOSE = 0;
-  platform::ParameterSlot UNIFORM_FACESNUM = 0;
   std::shared_ptr<platform::PostRenderObject> BigEve;
 
  private:
