@@ -1,6 +1,7 @@
 // The desktop build: the stand-in engine with the simulated desktop host drives the game's entry
 // through a view size and a number of frames, printing the engine's log. With --scenario the
 // scriptable host and a file of timed steps drive it instead, and the run is printed as JSON lines.
+#include "apps/app_paths.h"
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -140,16 +141,6 @@ int parse(int argc, char** argv, Options& o) {
   return 0;
 }
 
-// assets/ in the working folder, else next to the build tree the executable lies in.
-fs::path defaultAssets(const char* argv0) {
-  std::error_code ec;
-  if (fs::is_directory("assets", ec)) return fs::path("assets");
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) exe = fs::absolute(argv0, ec);
-  for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-    if (fs::is_directory(dir / "assets", ec)) return dir / "assets";
-  return fs::path("assets");
-}
 
 }  // namespace
 
@@ -176,7 +167,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  const fs::path assets = defaultAssets(argv[0]);
+  const fs::path assets = apps::defaultAssets(argv[0]);
   fs::path tempRoot;
   if (!o.root) {
     std::string tmpl = (fs::temp_directory_path() / "quillmar_root_XXXXXX").string();

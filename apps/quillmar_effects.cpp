@@ -1,6 +1,7 @@
 // The effects desktop build: the stand-in engine runs the camera pipeline's entry (denoise_test)
 // through one view size and a number of frames, with presses and package loads at given frames,
 // and prints the run as JSON lines. Worker services run on threads, as on a device.
+#include "apps/app_paths.h"
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -144,16 +145,6 @@ int parse(int argc, char** argv, Options& o) {
   return 0;
 }
 
-// assets/ in the working folder, else next to the build tree the executable lies in.
-fs::path defaultAssets(const char* argv0) {
-  std::error_code ec;
-  if (fs::is_directory("assets", ec)) return fs::path("assets");
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) exe = fs::absolute(argv0, ec);
-  for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-    if (fs::is_directory(dir / "assets", ec)) return dir / "assets";
-  return fs::path("assets");
-}
 
 }  // namespace
 
@@ -161,7 +152,7 @@ int main(int argc, char** argv) {
   Options o;
   if (int rc = parse(argc, argv, o)) return rc < 0 ? 0 : rc;
 
-  const fs::path assets = defaultAssets(argv[0]);
+  const fs::path assets = apps::defaultAssets(argv[0]);
   fs::path tempRoot;
   if (!o.root) {
     std::string tmpl = (fs::temp_directory_path() / "quillmar_root_XXXXXX").string();
