@@ -37,13 +37,13 @@ class TreeFile {
   std::string add(const char* name, json properties, const std::vector<std::string>& links = {}, bool decorator = false) {
     char key[48];
     std::snprintf(key, sizeof key, "5f1c0de2-7a3b-4c9d-8e6f-%012d", next_++);
-    json spec = {{"id", key}, {"name", name}, {"title", name}, {"description", ""}, {"properties", std::move(properties)},
+    json entry = {{"id", key}, {"name", name}, {"title", name}, {"description", ""}, {"properties", std::move(properties)},
                  {"display", {{"x", 0}, {"y", 0}}}};
     if (decorator)
-      spec["child"] = links.at(0);
+      entry["child"] = links.at(0);
     else if (!links.empty())
-      spec["children"] = links;
-    nodes_[key] = spec;
+      entry["children"] = links;
+    nodes_[key] = entry;
     return key;
   }
   std::string leaf(const char* name) { return add(name, json::object()); }

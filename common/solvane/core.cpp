@@ -230,15 +230,15 @@ void BehaviorTree::load(const nlohmann::json& input, const NodeRegistry* names, 
     auto p = data->find("properties");
     if (p != data->end() && p->is_object()) properties = *p;
   }
-  const auto specs = isObject ? data->find("nodes") : data->end();
-  if (!isObject || specs == data->end() || !specs->is_object())
+  const auto nodeEntries = isObject ? data->find("nodes") : data->end();
+  if (!isObject || nodeEntries == data->end() || !nodeEntries->is_object())
     throw std::runtime_error("input file is not a valid tree");
 
   const nlohmann::json noProperties = nlohmann::json::object();
   std::map<std::string, std::unique_ptr<BaseNode>, std::less<>> made;
-  for (const auto& [key, spec] : specs->items()) {
-    auto n = spec.is_object() ? spec.find("name") : spec.end();
-    const nlohmann::json* nameValue = n != spec.end() ? &*n : nullptr;
+  for (const auto& [key, entry] : nodeEntries->items()) {
+    auto n = entry.is_object() ? entry.find("name") : entry.end();
+    const nlohmann::json* nameValue = n != entry.end() ? &*n : nullptr;
     const std::string name = !nameValue ? std::string("nil")
                              : nameValue->is_string() ? nameValue->get<std::string>()
                                                       : std::string(platform::jsonreader::kindOf(*nameValue));
@@ -246,15 +246,15 @@ void BehaviorTree::load(const nlohmann::json& input, const NodeRegistry* names, 
     if (!make && nameValue && nameValue->is_string()) make = classes().find(name);
     if (!make) throw std::runtime_error("Error : BehaviorTree.load : Invalid node name : " + name + ".");
 
-    auto p = spec.find("properties");
-    const bool hasProperties = p != spec.end() && p->is_object();
+    auto p = entry.find("properties");
+    const bool hasProperties = p != entry.end() && p->is_object();
     std::unique_ptr<BaseNode> node = (*make)(hasProperties ? *p : noProperties, target);
-    auto i = spec.find("id");
-    if (i != spec.end() && i->is_string()) node->id = Id(i->get<std::string>());
-    auto t = spec.find("title");
-    if (t != spec.end() && t->is_string()) node->title = t->get<std::string>();
-    auto d = spec.find("description");
-    if (d != spec.end() && d->is_string()) node->description = d->get<std::string>();
+    auto i = entry.find("id");
+    if (i != entry.end() && i->is_string()) node->id = Id(i->get<std::string>());
+    auto t = entry.find("title");
+    if (t != entry.end() && t->is_string()) node->title = t->get<std::string>();
+    auto d = entry.find("description");
+    if (d != entry.end() && d->is_string()) node->description = d->get<std::string>();
     if (hasProperties) node->properties = *p;
     made[key] = std::move(node);
   }
@@ -264,17 +264,17 @@ void BehaviorTree::load(const nlohmann::json& input, const NodeRegistry* names, 
     auto it = made.find(key.get_ref<const std::string&>());
     return it == made.end() ? nullptr : it->second.get();
   };
-  for (const auto& [key, spec] : specs->items()) {
+  for (const auto& [key, entry] : nodeEntries->items()) {
     BaseNode* node = made.find(key)->second.get();
-    auto c = spec.find("child");
-    auto cs = spec.find("children");
+    auto c = entry.find("child");
+    auto cs = entry.find("children");
     auto* decorator = dynamic_cast<Decorator*>(node);
     auto* composite = dynamic_cast<Composite*>(node);
-    const bool stray = (c != spec.end() && !decorator) || (cs != spec.end() && !composite);
+    const bool stray = (c != entry.end() && !decorator) || (cs != entry.end() && !composite);
     if (stray)
       WARNING("BehaviorTree.load : node " + key + " (" + node->name + ") takes no such links; they are ignored");
-    if (c != spec.end() && decorator) decorator->child = filed(*c);
-    if (cs != spec.end() && composite && cs->is_array())
+    if (c != entry.end() && decorator) decorator->child = filed(*c);
+    if (cs != entry.end() && composite && cs->is_array())
       for (const auto& k : *cs)
         if (BaseNode* n = filed(k)) composite->children.push_back(n);
   }

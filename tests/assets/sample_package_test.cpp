@@ -57,8 +57,8 @@ slv::Id nodeId(const std::string& tree, const std::string& name) {
   EXPECT_TRUE(json) << tree << ": " << error;
   std::vector<std::string> found;
   if (json && json->contains("nodes"))
-    for (const auto& [key, spec] : (*json)["nodes"].items())
-      if (spec.value("name", "") == name) found.push_back(key);
+    for (const auto& [key, entry] : (*json)["nodes"].items())
+      if (entry.value("name", "") == name) found.push_back(key);
   EXPECT_EQ(found.size(), 1u) << tree << " " << name;
   return slv::Id(found.empty() ? std::string() : found.front());
 }

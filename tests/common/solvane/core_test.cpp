@@ -113,7 +113,7 @@ TEST(SolvaneLoad, TableAndTextGiveTheSameTree) {
     }
     EXPECT_EQ(childKeys(fromText, x), childKeys(fromTable, y)) << key;
   }
-  // Spec fields replace the class's; absent ones leave them.
+  // Fields of the node entry replace the class's; absent ones leave them.
   EXPECT_EQ(fromText.node("a")->title, "Top");
   EXPECT_EQ(fromText.node("a")->description, "d");
   EXPECT_EQ(fromText.node("e")->title, "Wait <milliseconds>ms");
@@ -414,13 +414,13 @@ TEST(SolvaneCore, InitReachesEveryNodeBelowStatefulOnes) {
                            "RepeatUntilSuccess", "MaxTime", "Inverter", "Sequence", "Priority", "Selector"}) {
     const std::string key = "n" + std::to_string(k++);
     const std::string leaf = key + "leaf";
-    json spec = {{"name", name}, {"properties", {{"maxTime", 1000}}}};
+    json entry = {{"name", name}, {"properties", {{"maxTime", 1000}}}};
     if (std::string(name).rfind("Mem", 0) == 0 || std::string(name) == "Sequence" || std::string(name) == "Priority" ||
         std::string(name) == "Selector")
-      spec["children"] = {leaf};
+      entry["children"] = {leaf};
     else
-      spec["child"] = leaf;
-    nodes[key] = spec;
+      entry["child"] = leaf;
+    nodes[key] = entry;
     nodes[leaf] = {{"name", "Leaf"}};
     top.push_back(key);
   }
