@@ -24,6 +24,7 @@
 #include "platform/engine/runloop.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/worker_services.h"
+#include "tests/support/sample_package.h"
 #include "tests/support/log_messages.h"
 #include "tests/support/recorded_clip.h"
 #include "tests/support/source_tree.h"
@@ -37,23 +38,7 @@ using namespace ostrelbehavior;
 constexpr double kFrame = 1.0 / 30;
 enum TreeIndex { kFaceTree, kMouthTree, kPalmTree };
 
-// The id of the only node of class `name` in a committed tree file of the sample package.
-slv::Id nodeId(const std::string& tree, const std::string& name) {
-  std::string text;
-  {
-    std::ifstream in(testsupport::sourcePath("assets/docs/brisvel/sample/" + tree));
-    text.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  std::string error;
-  const auto json = platform::jsonreader::read(text, &error);
-  EXPECT_TRUE(json) << tree << ": " << error;
-  std::vector<std::string> found;
-  if (json && json->contains("nodes"))
-    for (const auto& [key, entry] : (*json)["nodes"].items())
-      if (entry.value("name", "") == name) found.push_back(key);
-  EXPECT_EQ(found.size(), 1u) << tree << " " << name;
-  return slv::Id(found.empty() ? std::string() : found.front());
-}
+using testsupport::nodeId;
 
 class SamplePackageOnTheClip : public ::testing::Test {
  protected:

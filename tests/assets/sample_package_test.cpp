@@ -25,6 +25,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/script_state.h"
 #include "platform/engine/worker_services.h"
+#include "tests/support/sample_package.h"
 #include "tests/support/effect_world.h"
 #include "tests/support/log_messages.h"
 #include "tests/support/recorded_clip.h"
@@ -45,23 +46,7 @@ enum TreeIndex { kFaceTree, kMouthTree, kPalmTree };
 bool mouthOpen(int n) { return (n >= 11 && n <= 21) || (n >= 40 && n <= 46); }
 bool palmShown(int n) { return n >= 32 && n <= 48; }
 
-// The id of the only node of class `name` in a committed tree file.
-slv::Id nodeId(const std::string& tree, const std::string& name) {
-  std::string text;
-  {
-    std::ifstream in(testsupport::sourcePath("assets/docs/brisvel/sample/" + tree));
-    text.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  std::string error;
-  const auto json = platform::jsonreader::read(text, &error);
-  EXPECT_TRUE(json) << tree << ": " << error;
-  std::vector<std::string> found;
-  if (json && json->contains("nodes"))
-    for (const auto& [key, entry] : (*json)["nodes"].items())
-      if (entry.value("name", "") == name) found.push_back(key);
-  EXPECT_EQ(found.size(), 1u) << tree << " " << name;
-  return slv::Id(found.empty() ? std::string() : found.front());
-}
+using testsupport::nodeId;
 
 class SamplePackage : public ::testing::Test {
  protected:
