@@ -54,7 +54,8 @@ struct ServiceAgent {
   EntryHandle handle = 0;
   // From a service's operation: answers `index` with the results through the engine's worker-service
   // system of the current state (worker_services.h); the entry hears it on the script thread.
-  void CallbackFunction(std::int64_t index, std::vector<ServiceValue> results = {}) const;
+  void CallbackFunction(std::int64_t index, std::vector<ServiceValue> results) const;
+  void CallbackFunction(std::int64_t index) const;
   friend bool operator==(const ServiceAgent&, const ServiceAgent&) = default;
 };
 

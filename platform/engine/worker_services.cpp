@@ -65,6 +65,8 @@ ServiceValue ServiceModule::call(std::string_view name, const ServiceArgs& args)
   return it->second(args);
 }
 
+void ServiceAgent::CallbackFunction(std::int64_t index) const { CallbackFunction(index, {}); }
+
 void ServiceAgent::CallbackFunction(std::int64_t index, std::vector<ServiceValue> results) const {
   currentEngine().get<WorkerServices>().answer(*this, index, std::move(results));
 }

@@ -23,8 +23,9 @@ bool SkeletonNode::CreateResource() {
     render_->DropQueuedDescriptors();
     return false;
   }
-  const RenderDescriptor page(std::in_place_type<RenderTextureDescriptor>, slots::TEXTURE_DIFFUSE,
-                              files->atlas.pages.front().path, TextureSettings{});
+  const RenderDescriptor page(std::in_place_type<RenderTextureDescriptor>,
+                              RenderTextureDescriptor{slots::TEXTURE_DIFFUSE, files->atlas.pages.front().path,
+                                                      TextureSettings{}});
   const RenderDescriptor quad(std::in_place_type<QuadMeshDescriptor>);
   render_->PushMetadata(page);
   render_->PushMetadata(quad);

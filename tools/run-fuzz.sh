@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses of fuzz/ with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+# in build/fuzz, then fuzzes each for a while, one after the other.
+#   tools/run-fuzz.sh [--time SECONDS] [--runs N] [HARNESS ...]
+# --time: how long each harness runs (default 60); --runs: stop a harness after N inputs instead.
+# Without names every harness runs. New inputs found are kept in build/fuzz/corpus/NAME, a failing
+# input in build/fuzz/artifacts/NAME/ (copy it to fuzz/regressions/NAME/ once mended), the fuzzer's
+# output in build/fuzz/logs/NAME.log. An input fails when it crashes, trips a sanitizer, runs over 5 s
+# or asks for more than 512 MB at once or 2 GB in all. Exit 1 when any harness failed.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds=60
+runs=""
+names=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --time) seconds="$2"; shift 2 ;;
+    --runs) runs="$2"; shift 2 ;;
+    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
+    -*) echo "unknown option $1" >&2; exit 2 ;;
+    *) names+=("$1"); shift ;;
+  esac
+done
+
+bash "$root/tools/setup.sh" clang libclang-rt-dev
+out="$root/build/fuzz"
+CC=clang CXX=clang++ cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON \
+  -DQM_TESTS=OFF -DQM_BENCH=OFF >/dev/null
+if [ ${#names[@]} -eq 0 ]; then
+  for src in "$root"/fuzz/*_fuzz.cpp; do
+    n="$(basename "$src" .cpp)"
+    names+=("${n%_fuzz}")
+  done
+fi
+targets=()
+for n in "${names[@]}"; do targets+=("${n}_fuzz"); done
+cmake --build "$out" -j"$(nproc)" --target "${targets[@]}"
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:quarantine_size_mb=64
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+failed=()
+for n in "${names[@]}"; do
+  work="$out/corpus/$n"
+  mkdir -p "$work" "$out/artifacts/$n" "$out/logs"
+  seeds=("$root/fuzz/corpus/$n")
+  [ -d "$root/fuzz/regressions/$n" ] && seeds+=("$root/fuzz/regressions/$n")
+  if [ -f "$root/fuzz/corpus/$n.seeds" ]; then
+    while IFS= read -r line; do
+      case "$line" in ''|'#'*) continue ;; esac
+      for p in $root/$line; do [ -e "$p" ] && seeds+=("$p"); done
+    done < "$root/fuzz/corpus/$n.seeds"
+  fi
+  # -close_fd_mask=1: the code under test may write to standard output on every input.
+  args=(-timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 -close_fd_mask=1
+        -artifact_prefix="$out/artifacts/$n/")
+  [ -f "$root/fuzz/dict/$n.dict" ] && args+=(-dict="$root/fuzz/dict/$n.dict")
+  if [ -n "$runs" ]; then args+=(-runs="$runs"); else args+=(-max_total_time="$seconds"); fi
+  echo "fuzzing $n ..."
+  start=$(date +%s)
+  if "$out/${n}_fuzz" "${args[@]}" "$work" "${seeds[@]}" >"$out/logs/$n.log" 2>&1; then
+    status=ok
+  else
+    status=FAILED
+    failed+=("$n")
+  fi
+  executed=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/logs/$n.log" | grep -o '[0-9]*$' || true)
+  echo "$n: $status, ${executed:-?} inputs in $(( $(date +%s) - start )) s (log: $out/logs/$n.log)"
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed: ${failed[*]}" >&2
+  exit 1
+fi
