@@ -116,10 +116,16 @@ ParticleScope::ParticleScope(const nlohmann::json& properties, const std::any&) 
   if (auto p = vectorProperty(properties, "position")) position = *p;
   if (properties.is_object() && properties.contains("preloopcount")) {
     const std::optional<double> n = slv::numberProperty(properties, "preloopcount");
-    if (n && *n >= 0 && std::isfinite(*n) && std::floor(*n) == *n)
-      loopcnt = static_cast<long long>(*n);
-    else
+    if (!n || !(*n >= 0) || !std::isfinite(*n) || std::floor(*n) != *n) {
       nodeWarning(name, "\"preloopcount\" is not a whole number of steps; no pre-warm");
+    } else if (*n > kMaxPrewarmSteps) {
+      // The package's count would set the cost of loading it; more steps than this warm nothing more.
+      nodeWarning(name, "\"preloopcount\" is more than " + std::to_string(kMaxPrewarmSteps) + " steps; " +
+                            std::to_string(kMaxPrewarmSteps) + " are run");
+      loopcnt = kMaxPrewarmSteps;
+    } else {
+      loopcnt = static_cast<long long>(*n);
+    }
   }
 }
 

@@ -57,6 +57,8 @@ class ParticleScope : public ObjectScope {
  public:
   // The pre-warm step of each loop at init.
   static constexpr double kPrewarmSpan = 0.033;
+  // Sixty seconds of pre-warm at the step above.
+  static constexpr long long kMaxPrewarmSteps = 1800;
 
   ParticleScope(const nlohmann::json& properties = nlohmann::json::object(), const std::any& target = {});
   void init(slv::Tick& tick) override;

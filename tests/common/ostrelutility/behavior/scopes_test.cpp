@@ -265,7 +265,11 @@ TEST_F(ObjectScopes, ANestedModelScopeHidesTheOuterForItsSubtreeOnly) {
 }
 
 TEST_F(ObjectScopes, PreloopCountAdvancesEachParticleAtInit) {
-  for (auto [count, age] : {std::pair{30, 30 * 0.033}, std::pair{0, 0.0}}) {
+  // A count over the cap runs the cap (1e300 does not fit a whole-number type); a count that is not
+  // a whole number of steps runs none.
+  for (auto [count, age] : {std::pair{30.0, 30 * 0.033}, std::pair{0.0, 0.0}, std::pair{1800.0, 1800 * 0.033},
+                            std::pair{1801.0, 1800 * 0.033}, std::pair{1e300, 1800 * 0.033},
+                            std::pair{-3.0, 0.0}, std::pair{2.5, 0.0}}) {
     auto& leaf = h.make<Probe>();
     auto& s = h.make<ParticleScope>(
         nlohmann::json{{"a", "docs:fx/rain.json"}, {"b", "docs:fx/snow.json"}, {"preloopcount", count}, {"position", "0,1,0"}});
