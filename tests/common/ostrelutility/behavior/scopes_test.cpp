@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "common/ostrelutility/behavior/keys.h"
 #include "common/ostrelutility/behavior/ostrelbehavior.h"
 #include "common/solvane/composites/Sequence.h"
@@ -293,6 +296,9 @@ TEST_F(ObjectScopes, SoundAndParticleScopesBindWhatThePersonLoadedAndPathsOutsid
   auto& sound = h.make<SoundScope>(nlohmann::json{{"soundfile", "docs:pop.wav"}});
   sound.child = &heard;
   auto& seen = h.make<Probe>();
+  // The escaping path names a configuration that exists, so only the folder check can refuse it.
+  std::filesystem::create_directories(h.world.base() / "fx");
+  std::ofstream(h.world.base() / "fx" / "rain.json") << kRain;
   auto& particles = h.make<ParticleScope>(nlohmann::json{{"a", "docs:fx/rain.json"}, {"b", "docs:../fx/rain.json"}});
   particles.child = &seen;
   auto& lost = h.make<SoundScope>(nlohmann::json{{"soundfile", "docs:../pop.wav"}});
