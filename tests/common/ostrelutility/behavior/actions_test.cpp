@@ -117,7 +117,7 @@ class ModelLeaves : public ::testing::Test {
 
 TEST_F(ModelLeaves, PlayThenUpdateRunsUntilDoneAndAStillModelFails) {
   h.blackboard.set(kModelScope, &fox);
-  auto play = make("ModelPlay", {{"framebegin", 0}, {"frameend", "20"}, {"loop", "false"}});
+  auto play = make("ModelPlay", {{"framebegin", 5}, {"frameend", "20"}, {"loop", "false"}});
   auto update = make("ModelUpdate");
   auto hide = make("ModelSetHide");
   auto show = make("ModelSetShow");
@@ -125,8 +125,8 @@ TEST_F(ModelLeaves, PlayThenUpdateRunsUntilDoneAndAStillModelFails) {
   EXPECT_EQ(h.run(*play), SUCCESS);
   MeshNode* tail = fox.GetMeshNode("tail.mesh");
   EXPECT_EQ(tail->skeleton->intervalTo(), 20);
-  EXPECT_DOUBLE_EQ(tail->skeleton->currentFrame(), 0.0) << "reset with no frame after the interval";
-  EXPECT_EQ(h.run(*update), RUNNING) << "frame 10 of 20";
+  EXPECT_DOUBLE_EQ(tail->skeleton->currentFrame(), 5.0) << "reset with no frame after the interval";
+  EXPECT_EQ(h.run(*update), RUNNING) << "frame 15 of 20";
   EXPECT_EQ(h.run(*update), SUCCESS) << "frame 20: done";
   auto stop = make("ModelStop");
   EXPECT_EQ(h.run(*stop), SUCCESS);
