@@ -91,6 +91,46 @@ TEST_F(Driver, InitsOnceThenTicksEveryTreeInOrderBeforeTheFrameDispatch) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "service initialize"), 1);
 }
 
+// After each frame every tree holds what its root gave and what each person's run gave inside its
+// TargetScope nodes: the least for a person two of them ran, nothing for a person none ran.
+TEST_F(Driver, ReportsEachTreesStatusAndEachPersonsRunOfTheFrame) {
+  // Persons 1 and 2 need a face; then person 1 again, needing none.
+  w.writeFile("docs:brisvel/rep/persons.json", R"({"title": "persons", "root": "s", "nodes": {
+    "s": {"id": "s", "name": "Sequence", "children": ["t", "u"]},
+    "t": {"id": "t", "name": "TargetScope", "properties": {"pepole_1": "true", "pepole_2": "true"}, "child": "f"},
+    "f": {"id": "f", "name": "TargetFace"},
+    "u": {"id": "u", "name": "TargetScope", "properties": {"pepole_1": "true"}, "child": "n"},
+    "n": {"id": "n", "name": "Inverter", "child": "g"},
+    "g": {"id": "g", "name": "TargetFace"}}})");
+  w.writeFile("docs:brisvel/rep/time.json", kTimeTree);
+  w.writeFile("docs:brisvel/rep/rep.json", R"({"trees": ["persons.json", "time.json"]})");
+  ASSERT_TRUE(fx().LoadResource("docs:brisvel/rep/rep.json"));
+  const auto& trees = driver->trees();
+  using Runs = EffectTarget::PersonRuns;
+  EXPECT_EQ(trees[0].status, std::nullopt) << "nothing before the first frame";
+
+  detector->faces = nullptr;  // no face list yet: the scopes run nobody
+  fx().Update(0.1, nullptr);
+  EXPECT_EQ(trees[0].status, slv::ERROR);
+  EXPECT_EQ(trees[0].persons, Runs{});
+
+  detector->setFaces({{360, 640}});
+  fx().Update(0.1, nullptr);
+  EXPECT_EQ(trees[0].status, slv::FAILURE) << "the second scope failed";
+  EXPECT_EQ(trees[0].persons, (Runs{slv::SUCCESS, slv::FAILURE, std::nullopt}));
+  EXPECT_EQ(trees[1].status, slv::SUCCESS);
+  EXPECT_EQ(trees[1].persons, Runs{}) << "a tree without a TargetScope runs no person";
+
+  detector->setFaces({{360, 640}, {200, 300}});
+  fx().Update(0.1, nullptr);
+  EXPECT_EQ(trees[0].persons, (Runs{slv::SUCCESS, slv::SUCCESS, std::nullopt}));
+
+  detector->setFaces({});
+  fx().Update(0.1, nullptr);
+  EXPECT_EQ(trees[0].status, slv::FAILURE);
+  EXPECT_EQ(trees[0].persons, (Runs{slv::FAILURE, slv::FAILURE, std::nullopt}));
+}
+
 TEST_F(Driver, UnloadClearsTheServiceAndReleasesTheObjects) {
   ASSERT_TRUE(fx().LoadResource("docs:brisvel/pkg/pkg.json"));
   detector->setFaces({{360, 640}});
