@@ -96,8 +96,11 @@ TEST(NoiseClip, FramesAndRecordingsAgree) {
 
     // The mouth-open code exactly where the mouth shows open (dark between the inner lips).
     const double mx = (points[2 * 98] + points[2 * 102]) / 2, my = (points[2 * 98 + 1] + points[2 * 102 + 1]) / 2;
-    if (faceCode == 4) ++mouthFrames;
-    else if (!blink) EXPECT_EQ(faceCode, 0);
+    if (faceCode == 4) {
+      ++mouthFrames;
+    } else if (!blink) {
+      EXPECT_EQ(faceCode, 0);
+    }
     if (hand[0] == -1 || !inside(mx, my, hand)) {
       EXPECT_EQ(frame.at(mx, my).g < 40, faceCode == 4);
     }

@@ -194,9 +194,9 @@ TEST_F(SamplePackage, PlaysTheRecordedClip) {
     EXPECT_TRUE(maskMesh().skeleton->isPlaying());
     // The clip's blink slows the mask's time by 4/30 a frame; it recovers by 2/30 a frame after.
     multiplier = blinks(n) ? std::max(0.0, multiplier - 4 * kFrame) : std::min(1.0, multiplier + 2 * kFrame);
-    const double* m = faceBoard().getAs<double>(kTimeMultiper);
-    ASSERT_NE(m, nullptr);
-    EXPECT_NEAR(*m, multiplier, 1e-9);
+    const double* held = faceBoard().getAs<double>(kTimeMultiper);
+    ASSERT_NE(held, nullptr);
+    EXPECT_NEAR(*held, multiplier, 1e-9);
 
     // Sparks while the mouth is open, started afresh on each opening.
     EXPECT_EQ(sparksDrawn(), mouthOpen(n));
