@@ -176,12 +176,15 @@ TEST(EffectsTool, TheTraceShowsWhatTheTreesGaveAndShowOnEachPicture) {
   ASSERT_GT(pictureAt.size(), 60u) << "a whole loop of the clip with its records";
 
   auto ends = [](const json& v, const std::string& tail) { return v.is_string() && v.get<std::string>().ends_with(tail); };
-  const auto popFrames = [&] {
+  // The simulation's lines, after the log's time stamp.
+  const auto framesOf = [&](const std::string& text) {
     std::vector<int> out;
     for (const auto& l : with(run, "log"))
-      if (l["text"] == "play sound") out.push_back(l["frame"]);
+      if (ends(l["text"], "  " + text)) out.push_back(l["frame"]);
     return out;
-  }();
+  };
+  EXPECT_EQ(framesOf("load sound docs:brisvel/sample/sound/pop.wav"), std::vector{0}) << "loaded once, as the package loads";
+  const std::vector<int> popFrames = framesOf("play sound");
   ASSERT_EQ(popFrames.size(), 1u) << "one pop for the one palm of the clip";
   EXPECT_EQ(pictureAt.at(popFrames[0]), 32) << "on the palm's first picture";
 
