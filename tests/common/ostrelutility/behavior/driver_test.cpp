@@ -103,7 +103,15 @@ TEST_F(Driver, ReportsEachTreesStatusAndEachPersonsRunOfTheFrame) {
     "n": {"id": "n", "name": "Inverter", "child": "g"},
     "g": {"id": "g", "name": "TargetFace"}}})");
   w.writeFile("docs:brisvel/rep/time.json", kTimeTree);
-  w.writeFile("docs:brisvel/rep/rep.json", R"({"trees": ["persons.json", "time.json"]})");
+  // Person 1 needing a face, else person 1 needing none: the second run follows a failed first.
+  w.writeFile("docs:brisvel/rep/either.json", R"({"title": "either", "root": "p", "nodes": {
+    "p": {"id": "p", "name": "Priority", "children": ["t", "u"]},
+    "t": {"id": "t", "name": "TargetScope", "properties": {"pepole_1": "true"}, "child": "f"},
+    "f": {"id": "f", "name": "TargetFace"},
+    "u": {"id": "u", "name": "TargetScope", "properties": {"pepole_1": "true"}, "child": "n"},
+    "n": {"id": "n", "name": "Inverter", "child": "g"},
+    "g": {"id": "g", "name": "TargetFace"}}})");
+  w.writeFile("docs:brisvel/rep/rep.json", R"({"trees": ["persons.json", "time.json", "either.json"]})");
   ASSERT_TRUE(fx().LoadResource("docs:brisvel/rep/rep.json"));
   const auto& trees = driver->trees();
   using Runs = EffectTarget::PersonRuns;
@@ -113,6 +121,7 @@ TEST_F(Driver, ReportsEachTreesStatusAndEachPersonsRunOfTheFrame) {
   fx().Update(0.1, nullptr);
   EXPECT_EQ(trees[0].status, slv::ERROR);
   EXPECT_EQ(trees[0].persons, Runs{});
+  EXPECT_EQ(trees[2].persons, Runs{});
 
   detector->setFaces({{360, 640}});
   fx().Update(0.1, nullptr);
@@ -120,6 +129,8 @@ TEST_F(Driver, ReportsEachTreesStatusAndEachPersonsRunOfTheFrame) {
   EXPECT_EQ(trees[0].persons, (Runs{slv::SUCCESS, slv::FAILURE, std::nullopt}));
   EXPECT_EQ(trees[1].status, slv::SUCCESS);
   EXPECT_EQ(trees[1].persons, Runs{}) << "a tree without a TargetScope runs no person";
+  EXPECT_EQ(trees[2].status, slv::SUCCESS);
+  EXPECT_EQ(trees[2].persons, (Runs{slv::SUCCESS, std::nullopt, std::nullopt})) << "the first scope was enough";
 
   detector->setFaces({{360, 640}, {200, 300}});
   fx().Update(0.1, nullptr);
@@ -129,6 +140,9 @@ TEST_F(Driver, ReportsEachTreesStatusAndEachPersonsRunOfTheFrame) {
   fx().Update(0.1, nullptr);
   EXPECT_EQ(trees[0].status, slv::FAILURE);
   EXPECT_EQ(trees[0].persons, (Runs{slv::FAILURE, slv::FAILURE, std::nullopt}));
+  // FAILURE from the first scope, SUCCESS from the second: the least is kept, whatever the order.
+  EXPECT_EQ(trees[2].status, slv::SUCCESS);
+  EXPECT_EQ(trees[2].persons, (Runs{slv::SUCCESS, std::nullopt, std::nullopt}));
 }
 
 TEST_F(Driver, UnloadClearsTheServiceAndReleasesTheObjects) {
