@@ -49,7 +49,7 @@ class Driver : public ::testing::Test {
     w.writeFile("docs:brisvel/pkg/pkg.json", R"({"trees": ["face.json", "time.json"]})");
     detector = testsupport::installScriptedDetector();
     driver = installEffectDriver();
-    driver->particleService = [this](ParticleServiceStep s) {
+    driver->particleService = [](ParticleServiceStep s) {
       LOG(s == ParticleServiceStep::Initialize ? "service initialize"
           : s == ParticleServiceStep::Dispatch ? "service dispatch"
                                                 : "service clear");
