@@ -3,15 +3,19 @@
 assets/comm/documents/noise/ (engine paths "comm:documents/noise/..."):
 
 - output0001.png ... output0060.png: 180 x 320 frames (30 a second, a two-second loop) of a small
-  synthetic face that moves and tilts, turns a little, opens its mouth on some frames and shows a
-  palm beside its cheek on others;
+  synthetic face that moves and tilts, turns a little, opens its mouth on some frames (11 to 21 and
+  40 to 46 recorded open), blinks on frames 26 to 29 and shows a palm beside its cheek on frames 32
+  to 48;
 - point.txt: one line per frame in the action format (a header number holding the face count, then
   per face 106 landmark pairs, pitch, roll, yaw, the face rectangle, the face action code, the hand
   rectangle, the palm centre and the hand action code; a hand left of -1 and the rest of the hand
-  block -1 when no hand shows);
+  block -1 when no hand shows). The face action code is one code: 4 for the open mouth, 2 for the
+  blink (closed eyes: each eye's upper points on its lower ones), 0 for none; the blink never falls
+  on an open mouth;
 - point_extended.txt: the same frames in the point format (face count, two detection times in
   milliseconds, per face 106 landmark pairs, 134 extended pairs, the angles, the rectangle, 106
-  occlusion values, gender, face score, age).
+  occlusion values, gender, face score, age). It holds no action codes: a blink shows there only in
+  the closed eyes' landmarks.
 
 Positions in both files are pixels of the 720 x 1280 picture the detector maps with, four times the
 frames' pixels, so the recorded points lie on what the frames show. Angles are in degrees: roll turns
@@ -26,7 +30,7 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "
 W, H = 180, 320          # frame pixels
 SCALE = 4                # recorded picture 720 x 1280
 FRAMES = 60
-OPEN_MOUTH, PALM = 4, 4096
+BLINK, OPEN_MOUTH, PALM = 2, 4, 4096
 # The openness from which the mouth shows open and is recorded as such.
 MOUTH_OPEN_FROM = 0.3
 
@@ -50,6 +54,10 @@ def mouth_open(n):
     return 0.0
 
 
+def eyes_closed(n):
+    return 26 <= n <= 29
+
+
 def palm_shown(n):
     return 32 <= n <= 48
 
@@ -70,11 +78,13 @@ def eye_loop(cx, cy, half_w, half_h):
             (cx + half_w / 3, cy + half_h), (cx - half_w / 3, cy + half_h)]
 
 
-def local_landmarks(openness):
+def local_landmarks(openness, closed=False):
     """The 106 points in face space: u -1..1 left to right, v -1..1 top to bottom (chin at 1).
     0-32 contour (left temple, chin, right temple), 33-37 / 38-42 upper brows, 43-46 nose bridge,
     47-51 nose bottom, 52-57 / 58-63 eyes, 64-67 / 68-71 lower brows, 72-74 / 75-77 eye top, bottom
-    and centre, 78-83 nose sides, 84-95 outer lips, 96-103 inner lips, 104-105 pupils."""
+    and centre, 78-83 nose sides, 84-95 outer lips, 96-103 inner lips, 104-105 pupils. Closed eyes
+    have no height: their upper points lie on the lower ones."""
+    eye_h, lid = (0.0, 0.0) if closed else (0.08, 0.08)
     p = []
     for k in range(33):
         a = math.pi * k / 32
@@ -83,12 +93,12 @@ def local_landmarks(openness):
     p += arc(0.42, -0.38, 0.26, 0.08, math.pi, 2 * math.pi, 5)        # 38-42
     p += lerp_loop((0, -0.25), (0, 0.15), 4)                          # 43-46
     p += arc(0, 0.2, 0.16, 0.06, math.pi, 0, 5)                       # 47-51
-    p += eye_loop(-0.4, -0.18, 0.18, 0.08)                            # 52-57
-    p += eye_loop(0.4, -0.18, 0.18, 0.08)                             # 58-63
+    p += eye_loop(-0.4, -0.18, 0.18, eye_h)                           # 52-57
+    p += eye_loop(0.4, -0.18, 0.18, eye_h)                            # 58-63
     p += lerp_loop((-0.64, -0.34), (-0.2, -0.34), 4)                  # 64-67
     p += lerp_loop((0.2, -0.34), (0.64, -0.34), 4)                    # 68-71
-    p += [(-0.4, -0.26), (-0.4, -0.1), (-0.4, -0.18)]                 # 72-74
-    p += [(0.4, -0.26), (0.4, -0.1), (0.4, -0.18)]                    # 75-77
+    p += [(-0.4, -0.18 - lid), (-0.4, -0.18 + lid), (-0.4, -0.18)]    # 72-74
+    p += [(0.4, -0.18 - lid), (0.4, -0.18 + lid), (0.4, -0.18)]       # 75-77
     p += [(-0.1, -0.05), (-0.13, 0.05), (-0.16, 0.15), (0.1, -0.05), (0.13, 0.05), (0.16, 0.15)]  # 78-83
     gap = 0.18 * openness
     top, bottom = 0.46, 0.54 + gap
@@ -194,13 +204,18 @@ def disc(cx, cy, r):
     return [(cx + r * math.cos(a * math.pi / 8), cy + r * math.sin(a * math.pi / 8)) for a in range(16)]
 
 
-def frame_pixels(marks, head, openness, hand):
+def frame_pixels(marks, head, openness, closed, hand):
     img = [[(int(70 + 40 * y / H), int(90 + 40 * y / H), int(120 + 50 * y / H)) for _ in range(W)] for y in range(H)]
     f = [(x / SCALE, y / SCALE) for x, y in marks]
     fill_polygon(img, [(x / SCALE, y / SCALE) for x, y in head], SKIN)
     fill_polygon(img, f[33:38] + f[64:68][::-1], BROW)
     fill_polygon(img, f[38:43] + f[68:72][::-1], BROW)
     for eye, pupil in ((f[52:58], f[104]), (f[58:64], f[105])):
+        if closed:
+            # The lid's line from corner to corner, a frame pixel thick.
+            (ax, ay), (bx, by) = eye[0], eye[3]
+            fill_polygon(img, [(ax, ay - 0.6), (bx, by - 0.6), (bx, by + 0.6), (ax, ay + 0.6)], BROW)
+            continue
         fill_polygon(img, eye, EYE)
         fill_polygon(img, disc(pupil[0], pupil[1], 1.6), PUPIL)
     fill_polygon(img, f[47:52] + [f[46]], NOSE)
@@ -247,17 +262,20 @@ def main():
     for n in range(1, FRAMES + 1):
         pose = Pose(n)
         openness = mouth_open(n)
-        local = local_landmarks(openness)
+        closed = eyes_closed(n)
+        local = local_landmarks(openness, closed)
         marks = pose.place(local[:33], False) + pose.place(local[33:])
         head = pose.place(local[:33], False) + pose.place(forehead(24)[1:-1], False)
         xs, ys = [p[0] for p in head], [p[1] for p in head]
         rect = (min(xs), min(ys), max(xs), max(ys))
         hand = hand_outline(pose) if palm_shown(n) else None
-        img = frame_pixels(marks, head, openness, hand)
+        img = frame_pixels(marks, head, openness, closed, hand)
         png(os.path.join(OUT, "output%04d.png" % n), img)
 
         angles = (pose.pitch, pose.roll, pose.yaw)
-        face_code = OPEN_MOUTH if openness > MOUTH_OPEN_FROM else 0
+        mouth = openness > MOUTH_OPEN_FROM
+        assert not (mouth and closed), "one face action code a frame"
+        face_code = OPEN_MOUTH if mouth else BLINK if closed else 0
         a = [1] + [c for p in marks for c in p] + list(angles) + list(rect) + [face_code]
         if hand:
             a += list(hand[3]) + list(hand[4]) + [PALM]

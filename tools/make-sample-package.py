@@ -4,7 +4,8 @@ assets/docs/brisvel/sample/ (engine path "docs:brisvel/sample/sample.json"):
 
 - sample.json: the package configuration, naming its trees and the resources they use;
 - face.json: a mask over person 1's face while it is found (hidden without a face), its bobbing
-  animation slowed to a stop on a blink and recovering after it;
+  animation slowed on a blink (to a stop when the eyes stay closed a quarter second) and
+  recovering after it;
 - mouth.json: sparks from person 1's mouth while it is open, started afresh on every opening;
 - palm.json: a pop sound once each time person 1 shows a palm;
 - model/mask/: a one-mesh skinned model folder (config.json, mesh, skeleton, animation, texture);

@@ -291,6 +291,7 @@ void BehaviorTree::load(const nlohmann::json& input, const NodeRegistry* names, 
             " names no node; the tree runs nothing");
   nodes_ = std::move(made);
   root = newRoot;
+  lastStatus_.reset();
 }
 
 std::optional<nlohmann::json> BehaviorTree::dump() const {
@@ -326,7 +327,8 @@ void BehaviorTree::init(const std::any& target, Blackboard* blackboard) {
 
 void BehaviorTree::tick(const std::any& target, Blackboard* blackboard) {
   Tick t = makeTick(target, blackboard);
-  if (root) root->_execute(t);
+  lastStatus_.reset();
+  if (root) lastStatus_ = root->_execute(t);
 }
 
 BaseNode* BehaviorTree::node(std::string_view key) const {

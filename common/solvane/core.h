@@ -281,6 +281,9 @@ class BehaviorTree {
   // Both raise an error when no blackboard is given; a tree without a root runs nothing.
   void init(const std::any& target, Blackboard* blackboard);
   void tick(const std::any& target, Blackboard* blackboard);
+  // What the root gave on the last tick, for whoever runs the tree to report; tick itself gives no
+  // result. None before the first tick, after a load, or when the tree has no root.
+  std::optional<Status> lastStatus() const { return lastStatus_; }
 
   // The loaded nodes by their key in the file.
   BaseNode* node(std::string_view key) const;
@@ -290,6 +293,7 @@ class BehaviorTree {
   Tick makeTick(const std::any& target, Blackboard* blackboard);
 
   std::map<std::string, std::unique_ptr<BaseNode>, std::less<>> nodes_;
+  std::optional<Status> lastStatus_;
 };
 
 }  // namespace slv

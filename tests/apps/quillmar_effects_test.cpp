@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,12 +155,94 @@ TEST(EffectsTool, TheRecordedClipGivesEachFrameItsFacesAndActionCodes) {
     const auto& c = codes.at(frame);
     return std::find(c.begin(), c.end(), code) != c.end();
   };
-  for (int frame : {5, 11, 16, 21, 22, 30, 32, 40, 48, 49, 55}) {
+  for (int frame : {5, 11, 16, 21, 22, 25, 26, 29, 30, 32, 40, 48, 49, 55}) {
     SCOPED_TRACE(frame);
     ASSERT_TRUE(codes.count(frame));
     EXPECT_EQ(has(frame, 4), (frame >= 11 && frame <= 21) || (frame >= 40 && frame <= 46));
     EXPECT_EQ(has(frame, 4096), frame >= 32 && frame <= 48);
+    EXPECT_EQ(has(frame, 2), frame >= 26 && frame <= 29);
   }
+}
+
+// The sample package on the recorded clip as the trace reports it after each frame: each tree's
+// status and person 1's, what the trees show, and the face tree's time multiplier; each frame is
+// matched to the clip picture its "detect" line names.
+TEST(EffectsTool, TheTraceShowsWhatTheTreesGaveAndShowOnEachPicture) {
+  const ToolRun run = runTool("--frames 75 --debug");
+  ASSERT_EQ(run.code, 0) << run.out;
+  std::map<int, int> pictureAt;  // run frame -> clip picture, for frames with a face
+  for (const auto& l : with(run, "detect"))
+    if (!l["detect"]["faces"].empty()) pictureAt[l["frame"]] = l["detect"]["frame"];
+  ASSERT_GT(pictureAt.size(), 60u) << "a whole loop of the clip with its records";
+
+  auto ends = [](const json& v, const std::string& tail) { return v.is_string() && v.get<std::string>().ends_with(tail); };
+  // The simulation's lines, after the log's time stamp.
+  const auto framesOf = [&](const std::string& text) {
+    std::vector<int> out;
+    for (const auto& l : with(run, "log"))
+      if (ends(l["text"], "  " + text)) out.push_back(l["frame"]);
+    return out;
+  };
+  EXPECT_EQ(framesOf("load sound docs:brisvel/sample/sound/pop.wav"), std::vector{0}) << "loaded once, as the package loads";
+  const std::vector<int> popFrames = framesOf("play sound");
+  ASSERT_EQ(popFrames.size(), 1u) << "one pop for the one palm of the clip";
+  EXPECT_EQ(pictureAt.at(popFrames[0]), 32) << "on the palm's first picture";
+
+  std::set<int> checked;
+  std::vector<int> popShown;
+  double m = -1;  // the face tree's multiplier as the tree's nodes should leave it
+  double lowest = 1;
+  bool recovered = false;
+  for (const auto& l : with(run, "trees")) {
+    const int frame = l["frame"];
+    const json& trees = l["trees"];
+    ASSERT_EQ(trees.size(), 3u) << l;
+    EXPECT_TRUE(ends(trees[0]["tree"], "/face.json") && ends(trees[1]["tree"], "/mouth.json") &&
+                ends(trees[2]["tree"], "/palm.json"))
+        << "package order: " << l;
+    if (!pictureAt.count(frame)) continue;
+    const int picture = pictureAt[frame];
+    SCOPED_TRACE("frame " + std::to_string(frame) + ", picture " + std::to_string(picture));
+    const bool open = (picture >= 11 && picture <= 21) || (picture >= 40 && picture <= 46);
+    const bool blink = picture >= 26 && picture <= 29;
+    checked.insert(picture);
+
+    // The mask's tree runs its animation for person 1; the mouth's emits while the mouth is open.
+    EXPECT_EQ(trees[0]["status"], "RUNNING");
+    EXPECT_EQ(trees[0]["persons"], json({{"1", "RUNNING"}}));
+    EXPECT_EQ(trees[1]["persons"]["1"], open ? "RUNNING" : "SUCCESS");
+    EXPECT_EQ(trees[1]["status"], trees[1]["persons"]["1"]);
+
+    int masks = 0, sparks = 0, pops = 0;
+    for (const auto& o : l["shown"]) {
+      EXPECT_EQ(o["person"], 1) << o;
+      masks += ends(o.value("model", json()), "/model/mask") && ends(o["tree"], "/face.json");
+      sparks += ends(o.value("particle", json()), "/particle/sparks.json") && ends(o["tree"], "/mouth.json");
+      pops += ends(o.value("sound", json()), "/sound/pop.wav") && ends(o["tree"], "/palm.json");
+    }
+    EXPECT_EQ(masks, 1);
+    EXPECT_EQ(sparks, open ? 1 : 0);
+    EXPECT_LE(pops, 1);
+    if (pops) popShown.push_back(frame);
+    // The palm's tree polls the sound while it plays.
+    EXPECT_EQ(trees[2]["persons"]["1"], pops ? "RUNNING" : "SUCCESS");
+
+    // The blink slows the face tree's time by 4/30 a frame; it recovers by 2/30 a frame after.
+    const double got = trees[0]["timemultiper"];
+    if (m >= 0) m = blink ? std::max(0.0, m - 4.0 / 30) : std::min(1.0, m + 2.0 / 30);
+    else m = got;  // the first frame with a face: from what it holds
+    EXPECT_NEAR(got, m, 1e-9);
+    lowest = std::min(lowest, got);
+    recovered = recovered || (lowest < 1 && got == 1);
+  }
+  for (int picture : {5, 15, 27, 29, 34, 43, 50}) EXPECT_TRUE(checked.count(picture)) << picture;
+  EXPECT_NEAR(lowest, 1 - 16.0 / 30, 1e-9) << "four blink pictures";
+  EXPECT_TRUE(recovered);
+  EXPECT_EQ(with(run, "trees").size(), 75u) << "one line a frame";
+  // The pop is shown from the frame it started, on every frame until the simulation ends it.
+  ASSERT_FALSE(popShown.empty());
+  EXPECT_EQ(popShown.front(), popFrames[0]);
+  EXPECT_EQ(popShown.back() - popShown.front() + 1, static_cast<int>(popShown.size()));
 }
 
 // The face lift on each route, after the detector's new frame: both hand the material one face at

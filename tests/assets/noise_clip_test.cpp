@@ -23,6 +23,7 @@ constexpr int kFrames = 60;
 constexpr double kScale = 4;  // recorded picture 720 x 1280 over 180 x 320 frames
 const glm::u8vec4 kHand{240, 200, 172, 255};
 const glm::u8vec4 kOutline{150, 105, 80, 255};
+const glm::u8vec4 kEyeWhite{250, 250, 250, 255};
 
 std::vector<std::vector<double>> lines(const fs::path& file) {
   std::ifstream in(file);
@@ -53,7 +54,7 @@ TEST(NoiseClip, FramesAndRecordingsAgree) {
   ASSERT_EQ(a.size(), std::size_t(kFrames));
   ASSERT_EQ(b.size(), std::size_t(kFrames));
   EXPECT_FALSE(fs::exists(kClip / "output0061.png"));
-  int mouthFrames = 0, palmFrames = 0;
+  int mouthFrames = 0, palmFrames = 0, blinkFrames = 0;
   for (int n = 1; n <= kFrames; ++n) {
     SCOPED_TRACE(n);
     char name[32];
@@ -82,10 +83,24 @@ TEST(NoiseClip, FramesAndRecordingsAgree) {
     const glm::u8vec4 pupil = frame.at(points[208], points[209]);
     EXPECT_LT(pupil.r, 90);
 
+    // The blink code (2) exactly where the eyes are closed: the left eye's upper points lie on its
+    // lower ones, and the frame shows no white of the eye above the pupil (the lid's line is there).
+    const bool blink = faceCode == 2;
+    if (blink) ++blinkFrames;
+    EXPECT_EQ(std::hypot(points[2 * 53] - points[2 * 57], points[2 * 53 + 1] - points[2 * 57 + 1]) < 1, blink);
+    const double ax = points[2 * 55] - points[2 * 52], ay = points[2 * 55 + 1] - points[2 * 52 + 1];
+    const double len = std::hypot(ax, ay);
+    // 10 recorded pixels up from the pupil, across the eye's corner-to-corner line.
+    const glm::u8vec4 above = frame.at(points[208] + 10 * ay / len, points[209] - 10 * ax / len);
+    EXPECT_EQ(above == kEyeWhite, !blink);
+
     // The mouth-open code exactly where the mouth shows open (dark between the inner lips).
     const double mx = (points[2 * 98] + points[2 * 102]) / 2, my = (points[2 * 98 + 1] + points[2 * 102 + 1]) / 2;
-    if (faceCode == 4) ++mouthFrames;
-    else EXPECT_EQ(faceCode, 0);
+    if (faceCode == 4) {
+      ++mouthFrames;
+    } else if (!blink) {
+      EXPECT_EQ(faceCode, 0);
+    }
     if (hand[0] == -1 || !inside(mx, my, hand)) {
       EXPECT_EQ(frame.at(mx, my).g < 40, faceCode == 4);
     }
@@ -112,6 +127,7 @@ TEST(NoiseClip, FramesAndRecordingsAgree) {
   }
   EXPECT_GT(mouthFrames, 5);
   EXPECT_GT(palmFrames, 5);
+  EXPECT_GT(blinkFrames, 2);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The whole desktop effects build on the recorded clip: the effects entry started as the desktop
 // starts it (no camera, so the file detector plays assets/comm/documents/noise/ and its worker parser
 // delivers point.txt), the sample package's trees run by the driver, and on chosen pictures what was
-// drawn and what the desktop sound simulation played.
+// drawn, what the trees gave and show by the driver's report, and what the desktop sound simulation
+// played; the clip's blink slows the mask's time and it recovers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +41,7 @@ constexpr double kFrame = 1.0 / 30;
 enum TreeIndex { kFaceTree, kMouthTree, kPalmTree };
 
 using testsupport::nodeId;
+using Tree = EffectDriver::Tree;
 
 class SamplePackageOnTheClip : public ::testing::Test {
  protected:
@@ -82,6 +85,17 @@ class SamplePackageOnTheClip : public ::testing::Test {
       if (!isDrawn(p->render.get())) return false;
     return true;
   }
+  const slv::Blackboard& faceBoard() { return *driver->trees().at(kFaceTree).blackboard; }
+  double boardNumber(const char* key) {
+    const double* v = faceBoard().getAs<double>(key);
+    return v ? *v : 1;
+  }
+  // The kinds of object the tree's scope nodes show for person 1 now.
+  std::vector<EffectTargetScope::ShownObject::Kind> shown(TreeIndex t) {
+    std::vector<EffectTargetScope::ShownObject::Kind> out;
+    for (const auto& o : person().Shown(treeId(t))) out.push_back(o.kind);
+    return out;
+  }
   std::size_t countLines(const std::string& text) {
     const auto lines = testsupport::messages(w.log());
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), text));
@@ -98,6 +112,15 @@ class SamplePackageOnTheClip : public ::testing::Test {
 struct Seen {
   bool mask, sparks;
   std::size_t pops;
+  // The face tree's root status and person 1's, by the driver's report; what the trees show.
+  std::optional<slv::Status> face, facePerson;
+  bool maskShown, sparksShown;
+};
+// One step of the entry: the picture shown, the face tree's time multiplier and the frame time it
+// left for the mask's animation.
+struct Step {
+  int picture;
+  double multiplier, timespan;
 };
 
 TEST_F(SamplePackageOnTheClip, TheDesktopBuildPlaysThePackageOnTheRecordedPictures) {
@@ -127,6 +150,8 @@ TEST_F(SamplePackageOnTheClip, TheDesktopBuildPlaysThePackageOnTheRecordedPictur
 
   // Then one loop of the clip and a little more, each shown picture mapped to its line.
   std::map<int, Seen> seen;
+  std::vector<Step> steps;
+  double startMultiplier = boardNumber(kTimeMultiper);
   int last = file->currentFrame();
   for (int k = 0; k < 70; ++k) {
     step();
@@ -137,7 +162,16 @@ TEST_F(SamplePackageOnTheClip, TheDesktopBuildPlaysThePackageOnTheRecordedPictur
     ASSERT_NE(file->GetFaces(), nullptr);
     ASSERT_EQ(file->GetFaces()->size(), clip.frame(n).faces.size()) << "picture " << n;
     ASSERT_EQ(file->GetFaces()->at(0).Keypoint.size(), clip.frame(n).faces.at(0).Keypoint.size());
-    if (n != last) seen.emplace(n, Seen{isDrawn(maskMesh().render.get()), sparksDrawn(), countLines("play sound")});
+    using Kind = EffectTargetScope::ShownObject::Kind;
+    const Tree& face = driver->trees().at(kFaceTree);
+    if (n != last)
+      seen.emplace(n, Seen{isDrawn(maskMesh().render.get()), sparksDrawn(), countLines("play sound"), face.status,
+                           face.persons[0], shown(kFaceTree) == std::vector{Kind::Model},
+                           shown(kMouthTree) == std::vector{Kind::Particle}});
+    steps.push_back({n, boardNumber(kTimeMultiper), boardNumber(kTimeSpan)});
+    // The pop shows in the report exactly while the simulation plays it.
+    const bool popping = driver->target().GetTarget(1)->GetSound({treeId(kPalmTree), nodeId("palm.json", "SoundScope")})->isplay;
+    EXPECT_EQ(shown(kPalmTree), popping ? std::vector{Kind::Sound} : std::vector<Kind>{}) << "picture " << n;
     last = n;
     if (n == static_cast<int>(clip.size())) break;  // the clip's loop ends here
   }
@@ -157,7 +191,30 @@ TEST_F(SamplePackageOnTheClip, TheDesktopBuildPlaysThePackageOnTheRecordedPictur
     EXPECT_TRUE(it->second.mask) << "the mask is over the face on every picture";
     EXPECT_EQ(it->second.sparks, c.sparks);
     EXPECT_EQ(it->second.pops, c.pops);
+    // The mask's tree runs its animation for person 1 while the face is found.
+    EXPECT_EQ(it->second.face, slv::RUNNING);
+    EXPECT_EQ(it->second.facePerson, slv::RUNNING);
+    EXPECT_TRUE(it->second.maskShown);
+    EXPECT_EQ(it->second.sparksShown, c.sparks);
   }
+
+  // Time as the face tree steers it: each step on a blink picture (26 to 29) lowers the multiplier by
+  // 4/30, every other step raises it by 2/30, within 0 and 1; the mask's animation steps by the
+  // frame time times it.
+  double m = startMultiplier;
+  double lowest = 1;
+  bool recovered = false;
+  for (const Step& s : steps) {
+    SCOPED_TRACE("picture " + std::to_string(s.picture));
+    const bool blink = s.picture >= 26 && s.picture <= 29;
+    m = blink ? std::max(0.0, m - 4 * kFrame) : std::min(1.0, m + 2 * kFrame);
+    EXPECT_NEAR(s.multiplier, m, 1e-9);
+    EXPECT_NEAR(s.timespan, kFrame * m, 1e-9);
+    lowest = std::min(lowest, m);
+    if (lowest < 1 && m == 1) recovered = true;
+  }
+  EXPECT_NEAR(lowest, 1 - 4 * 4 * kFrame, 1e-9) << "four blink pictures, each shown once";
+  EXPECT_TRUE(recovered);
   EXPECT_EQ(countLines("play sound"), 1u) << "one pop for the one palm of the clip";
   EXPECT_EQ(countLines("stop sound"), 0u);
   for (const auto& line : w.log().lines()) {

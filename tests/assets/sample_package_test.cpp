@@ -45,6 +45,7 @@ enum TreeIndex { kFaceTree, kMouthTree, kPalmTree };
 
 bool mouthOpen(int n) { return (n >= 11 && n <= 21) || (n >= 40 && n <= 46); }
 bool palmShown(int n) { return n >= 32 && n <= 48; }
+bool blinks(int n) { return n >= 26 && n <= 29; }
 
 using testsupport::nodeId;
 
@@ -90,7 +91,7 @@ class SamplePackage : public ::testing::Test {
     loop->deliverAnswers();
   }
   void play(int n) { frame(clip.frame(n).faces, clip.frame(n).actions); }
-  // Line n's face with a blink in place of its own face action (the clip records none).
+  // Line n's face with a blink in place of its own face action (a longer blink than the clip's).
   void blink(int n) {
     const videodecet::faceinfo& face = clip.frame(n).faces.at(0);
     const glm::vec4 r = *face.GetRect();
@@ -175,6 +176,7 @@ TEST_F(SamplePackage, PlaysTheRecordedClip) {
   const platform::HeadPostureEstimator& postures = fx().GetPostureEstimator();
   glm::vec3 firstPlace{0};
   double previousAge = 0;
+  double multiplier = 1;
   for (int n = 1; n <= 60; ++n) {
     SCOPED_TRACE("frame " + std::to_string(n));
     play(n);
@@ -190,6 +192,11 @@ TEST_F(SamplePackage, PlaysTheRecordedClip) {
       EXPECT_GT(glm::distance(m->worldBox.center(), firstPlace), 0.005f) << "and follows it";
     }
     EXPECT_TRUE(maskMesh().skeleton->isPlaying());
+    // The clip's blink slows the mask's time by 4/30 a frame; it recovers by 2/30 a frame after.
+    multiplier = blinks(n) ? std::max(0.0, multiplier - 4 * kFrame) : std::min(1.0, multiplier + 2 * kFrame);
+    const double* held = faceBoard().getAs<double>(kTimeMultiper);
+    ASSERT_NE(held, nullptr);
+    EXPECT_NEAR(*held, multiplier, 1e-9);
 
     // Sparks while the mouth is open, started afresh on each opening.
     EXPECT_EQ(sparksDrawn(), mouthOpen(n));
@@ -252,11 +259,11 @@ TEST_F(SamplePackage, ABlinkSlowsTheMaskDownAndItRecoversAfter) {
   EXPECT_EQ(m, 0);
   EXPECT_TRUE(maskDrawn()) << "still shown, only still";
 
-  // Speed 2: back up by 2/30 a frame once the eyes are open.
+  // Speed 2: back up by 2/30 a frame once the eyes are open (the clip's lines after its blink).
   for (int k = 1; k <= 16; ++k) {
     SCOPED_TRACE(k);
     m = std::min(1.0, m + 2 * kFrame);
-    EXPECT_NEAR(advance([&] { play(13 + k); }), m, 1e-6);
+    EXPECT_NEAR(advance([&] { play(29 + k); }), m, 1e-6);
   }
   EXPECT_EQ(m, 1);
   // The mouth's sparks keep their own time.

@@ -1,5 +1,6 @@
 #include "common/imageeffect/desktop/effectsrunner.h"
 
+#include <cstdint>
 #include <memory>
 #include <variant>
 #include <mutex>
@@ -7,9 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "common/core/soundplayer.h"
 #include "common/facelifting.h"
 #include "common/imageeffect/denoise_test.h"
 #include "common/ostrelutility/behavior/driver.h"
+#include "common/ostrelutility/behavior/keys.h"
 #include "common/ostrelutility/posteffect/facelift/facelift.h"
 #include "common/ostrelutility/posteffect/posteffectscripts.h"
 #include "common/ostrelutility/renderqueue.h"
@@ -171,8 +174,46 @@ json postEffectsJson() {
   return out;
 }
 
+const char* statusName(slv::Status s) {
+  switch (s) {
+    case slv::SUCCESS: return "SUCCESS";
+    case slv::FAILURE: return "FAILURE";
+    case slv::RUNNING: return "RUNNING";
+    case slv::ERROR: return "ERROR";
+  }
+  return "?";
+}
+
+// The effect trees' frame: each tree's root status, each person's status inside its TargetScope
+// nodes and the time multiplier it keeps; then what the trees show, tree by tree in package order,
+// person by person, by node id.
+json treesJson(const ostrelbehavior::EffectDriver& driver, ostrelbehavior::EffectTarget& target) {
+  using Kind = ostrelbehavior::EffectTargetScope::ShownObject::Kind;
+  json trees = json::array();
+  json shown = json::array();
+  for (const auto& t : driver.trees()) {
+    json persons = json::object();
+    for (std::size_t k = 0; k < t.persons.size(); ++k)
+      if (t.persons[k]) persons[std::to_string(k + 1)] = statusName(*t.persons[k]);
+    json tree = {{"tree", t.path}, {"status", t.status ? json(statusName(*t.status)) : json(nullptr)}, {"persons", persons}};
+    if (const double* m = t.blackboard->getAs<double>(ostrelbehavior::kTimeMultiper)) tree["timemultiper"] = *m;
+    trees.push_back(std::move(tree));
+    for (int person = 1; person <= ostrelbehavior::EffectTarget::kMaxPersons; ++person) {
+      const ostrelbehavior::EffectTargetScope* scope = target.GetTarget(person);
+      if (!scope) continue;
+      for (const auto& o : scope->Shown(t.tree->id))
+        shown.push_back({{"person", person},
+                         {"tree", t.path},
+                         {"node", o.node.toText()},
+                         {o.kind == Kind::Model ? "model" : o.kind == Kind::Particle ? "particle" : "sound", o.resource}});
+    }
+  }
+  return {{"trees", std::move(trees)}, {"shown", std::move(shown)}};
+}
+
 // The desktop's expected fallback when no camera opens: logged as an ERROR, not a failure of the run.
 constexpr const char* kNoCamera = "fail to open the camera!";
+constexpr std::uint64_t kSoundSeed = 1;
 
 class Reporter {
  public:
@@ -249,7 +290,9 @@ int runEffects(platform::Engine& engine, const EffectsRunOptions& o, const LineS
     // The host's view exists before the entry starts: its cameras and targets take this size.
     engine.get<platform::Display>().setResolution(o.width, o.height);
     // What runs a package's trees, ready before the entry loads one.
-    ostrelbehavior::installEffectDriver();
+    const std::shared_ptr<ostrelbehavior::EffectDriver> driver = ostrelbehavior::installEffectDriver();
+    // The simulated sounds end by chance: one seed for every run keeps the trace the same.
+    state.get<SoundSimulation>().seed(kSoundSeed);
     // The post-effect scripts the face lift (and the packages) load by path.
     registerPostEffectScripts();
     // The detector the entry takes as it loads.
@@ -312,8 +355,11 @@ int runEffects(platform::Engine& engine, const EffectsRunOptions& o, const LineS
         json step = {{"time", loop.time()}};
         step["def"] = entry.begintime != before ? json(entry.begintime - before) : json(nullptr);
         if (!stepped) step["held"] = true;
+        // The entry steps its detector and the trees only while a package is loaded.
+        const bool ticked = stepped && !step["def"].is_null() && driver->loaded();
         report.emit(std::move(step));
         if (json d = detectJson(); !d.is_null()) report.emit({{"detect", std::move(d)}});
+        if (ticked) report.emit(treesJson(*driver, driver->target()));
         if (o.route != EffectsRunOptions::Route::None) report.emit({{"facelift", faceliftJson(o.route)}});
       }
       if (o.dumpScene) {

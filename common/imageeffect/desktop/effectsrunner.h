@@ -2,8 +2,9 @@
 // Runs the effects entry on the engine stand-in the way the effects desktop build does, and reports
 // the run as JSON lines: every log line, every frame step with its frame time, every worker-service
 // call and answer, the render queue's layers whenever they change, the presses and package loads
-// the run makes, a scene dump on request and a last "end" line. Worker services run threaded, and
-// the behaviour-tree driver runs the packages' trees.
+// the run makes, what the effect trees gave and show after each frame they ticked, a scene dump on
+// request and a last "end" line. Worker services run threaded, and the behaviour-tree driver runs
+// the packages' trees; the desktop's simulated sounds end by a chance seeded alike on every run.
 //
 //   {"log":"I","text":"... initialize done","frame":0}
 //   {"frame":3,"time":0.1,"def":0.0333333}                 def: null when no frame step ran
@@ -13,6 +14,12 @@
 //   {"press":1,"frame":10}  {"load":"docs:...","loaded":true,"frame":20}  {"unload":true,"frame":30}
 //   {"detect":{"frame":3,"faces":[{"points":106,"first":[x,y],"rect":[l,t,r,b]}],"actions":[[4]]},"frame":3}
 //   {"facelift":{"route":"post","faces":1,"coef":0.63,"lefteye":[[x,y]],"nose":[x,y]},"frame":3}
+//   {"trees":[{"tree":"docs:.../face.json","status":"RUNNING","persons":{"1":"RUNNING"},"timemultiper":1}],
+//    "shown":[{"person":1,"tree":"docs:.../face.json","node":"<id>","model":"docs:.../model/mask"}],"frame":3}
+//                  after every frame the trees ticked: root and per-person statuses (a status is null
+//                  for a tree without a root, a person is missing when no TargetScope ran it), the
+//                  multiplier where the tree keeps one; what they show ("model", "particle" per node,
+//                  "sound" while it plays)
 //   {"scene":[...],"posteffects":[{"camera":1,"passes":[{"script":"...","queue":2,"draws":1}]}],"frame":60}
 //   {"end":{"frames":60,"time":2,"errors":0}}
 // The detector's platform choice is registered before the entry loads; on a desktop without a camera

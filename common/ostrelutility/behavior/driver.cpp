@@ -44,7 +44,7 @@ bool EffectDriver::load(const platform::EffectPackage& package) {
     std::string error;
     const std::optional<nlohmann::json> json = platform::jsonreader::read(*text, &error);
     if (!json) return fail(error);
-    Tree t{path, std::make_unique<slv::BehaviorTree>(), std::make_unique<slv::Blackboard>()};
+    Tree t{path, std::make_unique<slv::BehaviorTree>(), std::make_unique<slv::Blackboard>(), std::nullopt, {}};
     try {
       t.tree->load(*json, &names, handle_);
     } catch (const std::exception& e) {
@@ -76,7 +76,10 @@ void EffectDriver::update(double seconds, const std::shared_ptr<platform::Camera
   for (Tree& t : trees_) {
     t.blackboard->set(kTimeSpan, seconds);
     t.blackboard->set(kMainCamera, camera);
+    target_->ClearRuns();
     t.tree->tick(handle_, t.blackboard.get());
+    t.status = t.tree->lastStatus();
+    t.persons = target_->Runs();
   }
   particleService(ParticleServiceStep::Dispatch);
 }

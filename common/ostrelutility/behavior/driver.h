@@ -7,6 +7,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ class EffectDriver : public platform::FaceEffectRunner {
     std::string path;
     std::unique_ptr<slv::BehaviorTree> tree;
     std::unique_ptr<slv::Blackboard> blackboard;
+    // The last frame's tick: what the root gave (none without a root) and what each person's run
+    // gave inside the tree's TargetScope nodes (none for a person they did not run).
+    std::optional<slv::Status> status;
+    EffectTarget::PersonRuns persons;
   };
 
   EffectDriver();

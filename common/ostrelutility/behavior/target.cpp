@@ -1,5 +1,7 @@
 #include "common/ostrelutility/behavior/target.h"
 
+#include <algorithm>
+
 #include "common/core/utility.h"
 #include "common/ostrelutility/ostrelnode/asyncparticle/asyncparticlenode.h"
 #include "platform/engine/engine.h"
@@ -24,6 +26,7 @@ ModelNode* EffectTargetScope::LoadModel(const std::string& modelfile, const Obje
   // A folder the file system refuses reads like a missing one: the model stays empty.
   model->CreateResource(modelfile);
   person_.AttachNode(*model);
+  sources_[id] = {modelfile};
   return models_.emplace(id, std::move(model)).first->second.get();
 }
 
@@ -36,12 +39,15 @@ const ParticleList* EffectTargetScope::LoadParticles(const std::vector<std::stri
   auto it = particles_.find(id);
   if (it != particles_.end()) return &it->second;
   ParticleList list;
+  std::vector<std::string> made;
   for (const std::string& path : paths) {
     std::shared_ptr<ParticleNode> p = makeEffectParticle();
     if (!p->CreateResource(path)) continue;  // the node has said why
     person_.AttachNode(*p);
     list.push_back(std::move(p));
+    made.push_back(path);
   }
+  sources_[id] = std::move(made);
   return &particles_.emplace(id, std::move(list)).first->second;
 }
 
@@ -64,12 +70,35 @@ soundplayer* EffectTargetScope::LoadSound(const std::string& soundfile, const Ob
     WARNING("effect target " + std::to_string(index_) + ": sound " + soundfile + " did not load; nothing plays");
     return nullptr;
   }
+  sources_[id] = {soundfile};
   return sounds_.emplace(id, std::move(sound)).first->second.get();
 }
 
 soundplayer* EffectTargetScope::GetSound(const ObjectKey& id) const {
   auto it = sounds_.find(id);
   return it == sounds_.end() ? nullptr : it->second.get();
+}
+
+std::vector<EffectTargetScope::ShownObject> EffectTargetScope::Shown(const slv::Id& tree) const {
+  using Kind = ShownObject::Kind;
+  std::vector<ShownObject> out;
+  auto source = [&](const ObjectKey& key, std::size_t i) {
+    auto it = sources_.find(key);
+    return it != sources_.end() && i < it->second.size() ? it->second[i] : std::string();
+  };
+  for (const auto& [key, model] : models_)
+    if (key.tree == tree && model->isShow) out.push_back({key.node, Kind::Model, source(key, 0)});
+  for (const auto& [key, list] : particles_)
+    if (key.tree == tree)
+      for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i]->isshow) out.push_back({key.node, Kind::Particle, source(key, i)});
+  for (const auto& [key, sound] : sounds_)
+    if (key.tree == tree && sound->isplay) out.push_back({key.node, Kind::Sound, source(key, 0)});
+  // The maps keep no order; a particle list keeps its own.
+  std::stable_sort(out.begin(), out.end(), [](const ShownObject& a, const ShownObject& b) {
+    return a.node != b.node ? a.node < b.node : a.kind < b.kind;
+  });
+  return out;
 }
 
 void EffectTargetScope::SetPosture(const glm::vec3& position, const glm::quat& rotation) {
@@ -92,6 +121,7 @@ void EffectTargetScope::Release() {
   models_.clear();
   particles_.clear();
   sounds_.clear();
+  sources_.clear();
   stage_ = nullptr;
 }
 
@@ -109,6 +139,13 @@ EffectTargetScope* EffectTarget::GetTarget(int index) const {
 
 void EffectTarget::Release() {
   for (auto& p : persons_) p.reset();
+  ClearRuns();
+}
+
+void EffectTarget::RecordRun(int index, slv::Status status) {
+  if (index < 1 || index > kMaxPersons) return;
+  std::optional<slv::Status>& run = runs_[static_cast<std::size_t>(index - 1)];
+  run = run ? slv::least(*run, status) : status;
 }
 
 }  // namespace ostrelbehavior

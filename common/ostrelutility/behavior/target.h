@@ -55,6 +55,17 @@ class EffectTargetScope {
   soundplayer* LoadSound(const std::string& soundfile, const ObjectKey& id);
   soundplayer* GetSound(const ObjectKey& id) const;
 
+  // One object a tree shows for this person: a model whose show flag is set, a particle node of a
+  // list whose flag is set, or a sound while it plays; `resource` is what it was loaded from.
+  struct ShownObject {
+    slv::Id node;
+    enum class Kind { Model, Particle, Sound } kind;
+    std::string resource;
+  };
+  // What the scope nodes of `tree` show now, ordered by node id (a particle list in its own
+  // order). Asks nothing of a sound but its last known state, so it draws no simulated chance.
+  std::vector<ShownObject> Shown(const slv::Id& tree) const;
+
   void SetPosture(const glm::vec3& position, const glm::quat& rotation);
   void SetStage(nlohmann::json stage) { stage_ = std::move(stage); }
   // Null until a stage is set.
@@ -72,6 +83,9 @@ class EffectTargetScope {
   std::unordered_map<ObjectKey, std::unique_ptr<ModelNode>, ObjectKeyHash> models_;
   std::unordered_map<ObjectKey, ParticleList, ObjectKeyHash> particles_;
   std::unordered_map<ObjectKey, std::unique_ptr<soundplayer>, ObjectKeyHash> sounds_;
+  // What each object was loaded from: the model folder, the sound file, the configuration of each
+  // particle node in list order.
+  std::unordered_map<ObjectKey, std::vector<std::string>, ObjectKeyHash> sources_;
   nlohmann::json stage_;
 };
 
@@ -85,8 +99,16 @@ class EffectTarget {
   EffectTargetScope* GetTarget(int index) const;
   void Release();
 
+  // What the TargetScope nodes gave each person (entry k - 1 for person k) since ClearRuns; a
+  // person run by several of them keeps the least, as one TargetScope combines its persons.
+  using PersonRuns = std::array<std::optional<slv::Status>, kMaxPersons>;
+  void RecordRun(int index, slv::Status status);
+  const PersonRuns& Runs() const { return runs_; }
+  void ClearRuns() { runs_ = {}; }
+
  private:
   std::array<std::unique_ptr<EffectTargetScope>, kMaxPersons> persons_;
+  PersonRuns runs_;
 };
 
 }  // namespace ostrelbehavior

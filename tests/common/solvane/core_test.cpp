@@ -311,6 +311,29 @@ TEST(SolvaneTree, InitAndTickNeedABlackboardAndTickRunsOnlyTicks) {
   EXPECT_FALSE(tree.root->isOpen);
 }
 
+// tick gives no result; the root's status of the last tick stays on the tree for the driver.
+TEST(SolvaneTree, TheLastTickStatusIsKeptUntilTheNextTickOrLoad) {
+  World w;
+  slv::NodeRegistry names;
+  names.add("Leaf", [](const json&, const std::any&) {
+    return std::make_unique<ScriptedNode>(std::vector{slv::SUCCESS, slv::RUNNING});
+  });
+  slv::BehaviorTree tree;
+  tree.load(json::parse(R"({"root": "r", "nodes": {"r": {"name": "Inverter", "child": "l"}, "l": {"name": "Leaf"}}})"),
+            &names);
+  slv::Blackboard bb;
+  tree.init({}, &bb);
+  EXPECT_EQ(tree.lastStatus(), std::nullopt);
+  tree.tick({}, &bb);
+  EXPECT_EQ(tree.lastStatus(), slv::FAILURE) << "the root's, not the leaf's";
+  tree.tick({}, &bb);
+  EXPECT_EQ(tree.lastStatus(), slv::RUNNING);
+  tree.load(json::parse(R"({"root": "x", "nodes": {"s": {"name": "Succeeder"}}})"));
+  EXPECT_EQ(tree.lastStatus(), std::nullopt) << "a new load";
+  tree.tick({}, &bb);
+  EXPECT_EQ(tree.lastStatus(), std::nullopt) << "no root";
+}
+
 TEST(SolvaneTree, DumpGivesTheTreeFieldsAndTheRootId) {
   World w;
   slv::BehaviorTree tree;

@@ -49,7 +49,7 @@ class Driver : public ::testing::Test {
     w.writeFile("docs:brisvel/pkg/pkg.json", R"({"trees": ["face.json", "time.json"]})");
     detector = testsupport::installScriptedDetector();
     driver = installEffectDriver();
-    driver->particleService = [this](ParticleServiceStep s) {
+    driver->particleService = [](ParticleServiceStep s) {
       LOG(s == ParticleServiceStep::Initialize ? "service initialize"
           : s == ParticleServiceStep::Dispatch ? "service dispatch"
                                                 : "service clear");
@@ -89,6 +89,60 @@ TEST_F(Driver, InitsOnceThenTicksEveryTreeInOrderBeforeTheFrameDispatch) {
   const auto lines = messages();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "service dispatch"), 2);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "service initialize"), 1);
+}
+
+// After each frame every tree holds what its root gave and what each person's run gave inside its
+// TargetScope nodes: the least for a person two of them ran, nothing for a person none ran.
+TEST_F(Driver, ReportsEachTreesStatusAndEachPersonsRunOfTheFrame) {
+  // Persons 1 and 2 need a face; then person 1 again, needing none.
+  w.writeFile("docs:brisvel/rep/persons.json", R"({"title": "persons", "root": "s", "nodes": {
+    "s": {"id": "s", "name": "Sequence", "children": ["t", "u"]},
+    "t": {"id": "t", "name": "TargetScope", "properties": {"pepole_1": "true", "pepole_2": "true"}, "child": "f"},
+    "f": {"id": "f", "name": "TargetFace"},
+    "u": {"id": "u", "name": "TargetScope", "properties": {"pepole_1": "true"}, "child": "n"},
+    "n": {"id": "n", "name": "Inverter", "child": "g"},
+    "g": {"id": "g", "name": "TargetFace"}}})");
+  w.writeFile("docs:brisvel/rep/time.json", kTimeTree);
+  // Person 1 needing a face, else person 1 needing none: the second run follows a failed first.
+  w.writeFile("docs:brisvel/rep/either.json", R"({"title": "either", "root": "p", "nodes": {
+    "p": {"id": "p", "name": "Priority", "children": ["t", "u"]},
+    "t": {"id": "t", "name": "TargetScope", "properties": {"pepole_1": "true"}, "child": "f"},
+    "f": {"id": "f", "name": "TargetFace"},
+    "u": {"id": "u", "name": "TargetScope", "properties": {"pepole_1": "true"}, "child": "n"},
+    "n": {"id": "n", "name": "Inverter", "child": "g"},
+    "g": {"id": "g", "name": "TargetFace"}}})");
+  w.writeFile("docs:brisvel/rep/rep.json", R"({"trees": ["persons.json", "time.json", "either.json"]})");
+  ASSERT_TRUE(fx().LoadResource("docs:brisvel/rep/rep.json"));
+  const auto& trees = driver->trees();
+  using Runs = EffectTarget::PersonRuns;
+  EXPECT_EQ(trees[0].status, std::nullopt) << "nothing before the first frame";
+
+  detector->faces = nullptr;  // no face list yet: the scopes run nobody
+  fx().Update(0.1, nullptr);
+  EXPECT_EQ(trees[0].status, slv::ERROR);
+  EXPECT_EQ(trees[0].persons, Runs{});
+  EXPECT_EQ(trees[2].persons, Runs{});
+
+  detector->setFaces({{360, 640}});
+  fx().Update(0.1, nullptr);
+  EXPECT_EQ(trees[0].status, slv::FAILURE) << "the second scope failed";
+  EXPECT_EQ(trees[0].persons, (Runs{slv::SUCCESS, slv::FAILURE, std::nullopt}));
+  EXPECT_EQ(trees[1].status, slv::SUCCESS);
+  EXPECT_EQ(trees[1].persons, Runs{}) << "a tree without a TargetScope runs no person";
+  EXPECT_EQ(trees[2].status, slv::SUCCESS);
+  EXPECT_EQ(trees[2].persons, (Runs{slv::SUCCESS, std::nullopt, std::nullopt})) << "the first scope was enough";
+
+  detector->setFaces({{360, 640}, {200, 300}});
+  fx().Update(0.1, nullptr);
+  EXPECT_EQ(trees[0].persons, (Runs{slv::SUCCESS, slv::SUCCESS, std::nullopt}));
+
+  detector->setFaces({});
+  fx().Update(0.1, nullptr);
+  EXPECT_EQ(trees[0].status, slv::FAILURE);
+  EXPECT_EQ(trees[0].persons, (Runs{slv::FAILURE, slv::FAILURE, std::nullopt}));
+  // FAILURE from the first scope, SUCCESS from the second: the least is kept, whatever the order.
+  EXPECT_EQ(trees[2].status, slv::SUCCESS);
+  EXPECT_EQ(trees[2].persons, (Runs{slv::SUCCESS, std::nullopt, std::nullopt}));
 }
 
 TEST_F(Driver, UnloadClearsTheServiceAndReleasesTheObjects) {
