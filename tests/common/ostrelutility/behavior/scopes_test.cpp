@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -348,8 +349,21 @@ TEST_F(ObjectScopes, ScopesWithoutTargetChildOrFileWarnOnceAndFailTheirLeaves) {
   EXPECT_EQ(person->GetModel({h.tree.id, bare.id}), nullptr);
   EXPECT_EQ(h.run(bare), SUCCESS);
   EXPECT_EQ(probe.ticks[0].model, nullptr);
+  auto& silent = h.make<SoundScope>(nlohmann::json{{"volume", "1"}});
+  silent.child = &h.make<Probe>();
+  h.init(silent);
+  EXPECT_EQ(person->GetSound({h.tree.id, silent.id}), nullptr);
+  auto& still = h.make<ParticleScope>(nlohmann::json{{"position", "0,0,0"}, {"preloopcount", 3}, {"a", 4}});
+  still.child = &h.make<Probe>();
+  h.init(still);
+  const ParticleList* none = person->GetParticles({h.tree.id, still.id});
+  EXPECT_TRUE(none == nullptr || none->empty());
   const auto w = h.warnings();
-  EXPECT_NE(std::find(w.begin(), w.end(), "ModelScope: no \"modelfile\" property; no model is loaded"), w.end());
+  for (const char* text : {"ModelScope: no \"modelfile\" property; no model is loaded",
+                           "SoundScope: no \"soundfile\" property; no sound is loaded",
+                           "ParticleScope: property \"a\" is not a particle configuration path; it is ignored",
+                           "ParticleScope: no particle configuration path; no particles are loaded"})
+    EXPECT_EQ(std::count(w.begin(), w.end(), text), 1) << text;
 }
 
 TEST(Registry, NamesTheTwentyNineEffectClassesUnderTheirOwnNames) {
