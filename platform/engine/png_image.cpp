@@ -114,6 +114,11 @@ std::optional<RgbaImage> readPng(const std::filesystem::path& file, std::string*
     png_image_free(&img);
     return fail("image larger than " + std::to_string(kMaxImageSide) + " pixels a side");
   }
+  if (std::int64_t{img.width} * img.height > kMaxImagePixels) {
+    png_image_free(&img);
+    return fail("image of " + std::to_string(img.width) + " x " + std::to_string(img.height) + " pixels is over " +
+                std::to_string(kMaxImagePixels) + " pixels");
+  }
   const ChunkScan scan = scanChunks(bytes);
   if (leastInflatedBytes(img.width, img.height, scan) > kMaxInflateRatio * scan.idatBytes) {
     png_image_free(&img);

@@ -85,8 +85,8 @@ TEST(PngImage, HeaderClaimingMoreThanItsDataFailsBeforeItsPixels) {
   // Four filtered rows of a 4096-wide RGBA image: 64 KiB that compress to a few hundred bytes.
   const Bytes fourRows(4 * (1 + 4096 * 4), 0);
   const Case cases[] = {
-      {"empty.png", 16384, 16384, 8, PNG_COLOR_TYPE_RGB_ALPHA, {}},  // 65 bytes claiming 1 GiB
-      {"one_bit.png", 16384, 16384, 1, PNG_COLOR_TYPE_GRAY, {}},
+      {"empty.png", 4096, 4096, 8, PNG_COLOR_TYPE_RGB_ALPHA, {}},  // 65 bytes claiming 64 MiB
+      {"one_bit.png", 4096, 4096, 1, PNG_COLOR_TYPE_GRAY, {}},
       {"rows.png", 4096, 4096, 8, PNG_COLOR_TYPE_RGB_ALPHA, fourRows},
       {"cut.png", 4096, 4096, 8, PNG_COLOR_TYPE_RGB_ALPHA, fourRows, true},
   };
@@ -114,6 +114,47 @@ TEST(PngImage, HeaderClaimingMoreThanItsDataFailsBeforeItsPixels) {
   EXPECT_FALSE(platform::readPng(write(w, "wide.png", png(16385, 1, 8, PNG_COLOR_TYPE_GRAY, Bytes(16386, 0))), &why,
                                  &cost));
   EXPECT_NE(why.find("larger than 16384 pixels a side"), std::string::npos) << why;
+}
+
+TEST(PngImage, ImagesOverThePixelBudgetFailBeforeTheirPixelsEvenWhenTheirDataIsThere) {
+  testsupport::FolderWorld w;
+  // One-bit rows of zeros: every file's data genuinely inflates to the rows it claims, so only the
+  // pixel budget stands between a few kilobytes and their RGBA (16384 x 16384 would be 1 GiB).
+  auto oneBit = [](std::uint32_t width, std::uint32_t height) {
+    const Bytes raw(std::size_t{height} * (1 + (width + 7) / 8), 0);
+    return png(width, height, 1, PNG_COLOR_TYPE_GRAY, raw);
+  };
+  struct Case {
+    const char* name;
+    std::uint32_t width, height;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"square.png", 16384, 16384, false},
+      {"strip.png", 16384, 1025, false},  // one row over 4096 x 4096
+      {"over.png", 4097, 4096, false},
+      {"budget.png", 4096, 4096, true},
+      {"tall.png", 1024, 16384, true},
+  };
+  for (const Case& c : cases) {
+    const Bytes file = oneBit(c.width, c.height);
+    ASSERT_LT(file.size(), 64u * 1024) << c.name;
+    platform::PngReadCost cost;
+    std::string why;
+    auto image = platform::readPng(write(w, c.name, file), &why, &cost);
+    if (!c.loads) {
+      EXPECT_FALSE(image) << c.name;
+      EXPECT_NE(why.find("pixels is over 16777216 pixels"), std::string::npos) << c.name << ": " << why;
+      EXPECT_LT(cost.peakBytes, 64u * 1024) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(image) << c.name << ": " << why;
+    EXPECT_EQ(image->width, static_cast<int>(c.width));
+    EXPECT_EQ(image->height, static_cast<int>(c.height));
+    EXPECT_EQ(image->pixels.size(), std::size_t{c.width} * c.height * 4);
+    EXPECT_EQ(image->pixels[0], 0);
+    EXPECT_EQ(image->pixels.back(), 255);
+  }
 }
 
 TEST(PngImage, DataThatInflatesAsFarAsDeflateGoesStillLoads) {

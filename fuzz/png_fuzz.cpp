@@ -1,0 +1,80 @@
+// PNG files: through the engine's reader (readPng, with its cost), then as the product loads an
+// image file into a texture: by engine path through the synchronous texture reader (pixels kept),
+// and as the image sequences do, colours premultiplied by alpha.
+// Input: the file's bytes.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "common/ostrelutility/texturereader.h"
+#include "fuzz/support/png_scratch.h"
+#include "platform/engine/file_system.h"
+#include "platform/engine/png_image.h"
+#include "platform/engine/texture.h"
+#include "tests/support/world.h"
+
+namespace {
+
+[[noreturn]] void fault(const char* what) {
+  std::fprintf(stderr, "png: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const auto file = fuzzsupport::writeScratch("docs/in.png", bytes);
+
+  platform::PngReadCost cost;
+  std::string why;
+  const auto image = platform::readPng(file, &why, &cost);
+  // What a file may cost: itself and at most the pixel budget's RGBA, whatever its header claims.
+  constexpr std::size_t kBudgetBytes = static_cast<std::size_t>(platform::kMaxImagePixels) * 4;
+  if (cost.peakBytes < size || cost.peakBytes > size + kBudgetBytes) fault("read cost outside its bounds");
+  if (image) {
+    if (image->width < 1 || image->height < 1 || image->width > platform::kMaxImageSide ||
+        image->height > platform::kMaxImageSide ||
+        std::int64_t{image->width} * image->height > platform::kMaxImagePixels)
+      fault("image outside the limits");
+    if (image->pixels.size() != static_cast<std::size_t>(image->width) * image->height * 4)
+      fault("pixels do not match the size");
+  } else if (why.empty()) {
+    fault("refused without a reason");
+  }
+
+  testsupport::World world;
+  world.engine().get<platform::FileSystem>().setRoots(
+      {fuzzsupport::scratchFolder() / "docs", fuzzsupport::scratchFolder() / "docs",
+       fuzzsupport::scratchFolder() / "docs"});
+
+  // The same file by engine path: loaded exactly when the reader takes it, with its pixels.
+  const auto plain = TextureReader::load("docs:in.png");
+  if (!plain) fault("no texture object");
+  if (plain->isCreated() != image.has_value()) fault("texture and reader disagree");
+  if (image) {
+    if (plain->GetSize() != glm::ivec2(image->width, image->height)) fault("texture size differs");
+    if (plain->pixels() != image->pixels) fault("texture pixels differ");
+    for (const glm::vec2 uv : {glm::vec2(0, 0), glm::vec2(0.5f, 0.5f), glm::vec2(1, 1), glm::vec2(-3, 7)}) {
+      const glm::vec4 c = plain->Sample(uv);
+      for (int i = 0; i < 4; ++i)
+        if (!(c[i] >= 0.0f && c[i] <= 1.0f)) fault("sample outside 0..1");
+    }
+  } else if (plain->GetSize() != glm::ivec2(0, 0)) {
+    fault("an uncreated texture has a size");
+  }
+
+  // Premultiplied, as the sequences load their frames: no colour channel above its alpha.
+  platform::TextureFileDescriptor premul;
+  premul.path = "docs:in.png";
+  premul.premultipliedAlpha = true;
+  premul.settings.wrapS = premul.settings.wrapT = platform::TextureWrap::ClampToBorder;
+  auto texture = platform::Texture::create();
+  texture->PushMetadata(premul);
+  if (texture->CreateResource() != image.has_value()) fault("premultiplied texture and reader disagree");
+  const auto& px = texture->pixels();
+  for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+    if (px[i] > px[i + 3] || px[i + 1] > px[i + 3] || px[i + 2] > px[i + 3]) fault("colour above alpha");
+  return 0;
+}
