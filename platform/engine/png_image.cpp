@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include <png.h>
 
@@ -92,6 +93,9 @@ std::optional<RgbaImage> readPng(const std::filesystem::path& file, std::string*
   // The whole file at once: what is checked below is what is decoded, even while the host rewrites it.
   std::ifstream in(file, std::ios::binary);
   if (!in) return fail(std::strerror(errno));
+  // A folder opens too, and its end lies wherever the file system puts it (ext4: 2^63 - 1).
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return fail("not a regular file");
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   in.seekg(0, std::ios::beg);

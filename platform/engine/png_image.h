@@ -28,7 +28,8 @@ struct PngReadCost {
   std::size_t peakBytes = 0;
 };
 
-// Nothing when the file is missing, not a readable PNG or too large; `error` then says why.
+// Nothing when the file is missing, not a regular file, not a readable PNG or too large; `error`
+// then says why.
 // Pixels are allocated only for an image within kMaxImageSide a side and kMaxImagePixels in all
 // whose compressed data present in the file could inflate to the rows its header claims, so a
 // header cannot make the reader hold more memory than a bounded multiple of the file's size, and

@@ -114,6 +114,11 @@ TEST(PngImage, HeaderClaimingMoreThanItsDataFailsBeforeItsPixels) {
   EXPECT_FALSE(platform::readPng(write(w, "wide.png", png(16385, 1, 8, PNG_COLOR_TYPE_GRAY, Bytes(16386, 0))), &why,
                                  &cost));
   EXPECT_NE(why.find("larger than 16384 pixels a side"), std::string::npos) << why;
+  // 65 bytes claiming 1 GiB of RGBA: the pixel budget refuses it before its data is weighed.
+  const Bytes square = png(16384, 16384, 8, PNG_COLOR_TYPE_RGB_ALPHA, {});
+  EXPECT_FALSE(platform::readPng(write(w, "square.png", square), &why, &cost));
+  EXPECT_NE(why.find("16384 x 16384 pixels is over"), std::string::npos) << why;
+  EXPECT_EQ(cost.peakBytes, square.size());
 }
 
 TEST(PngImage, ImagesOverThePixelBudgetFailBeforeTheirPixelsEvenWhenTheirDataIsThere) {
@@ -208,6 +213,25 @@ TEST(PngImage, EveryShippedImageReadsAsLibpngReadsItWhole) {
     EXPECT_EQ(ours->pixels, plain->pixels) << entry.path();
   }
   EXPECT_GT(seen, 10);
+}
+
+TEST(PngImage, FoldersAreRefusedBeforeAnyByteIsHeld) {
+  testsupport::FolderWorld w;
+  // A folder opens as a stream and seeks to an end its file system makes up (ext4: 2^63 - 1).
+  fs::create_directories(w.docs() / "page.png");
+  for (const fs::path& folder : {w.docs(), w.docs() / "page.png"}) {
+    platform::PngReadCost cost;
+    cost.peakBytes = 99;
+    std::string why;
+    EXPECT_FALSE(platform::readPng(folder, &why, &cost)) << folder;
+    EXPECT_EQ(why, "not a regular file") << folder;
+    EXPECT_EQ(cost.peakBytes, 0u) << folder;
+  }
+  // A file beside them still reads.
+  const Bytes file = png(2, 2, 8, PNG_COLOR_TYPE_GRAY, Bytes(2 * 3, 0));
+  auto image = platform::readPng(write(w, "page.png/inside.png", file));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixels.size(), 16u);
 }
 
 TEST(PngImage, WrittenImagesReadBackAndBrokenFilesSayWhy) {
