@@ -1,6 +1,6 @@
 // PNG files: through the engine's reader (readPng, with its cost), then as the product loads an
-// image file into a texture: by engine path through the synchronous texture reader (pixels kept),
-// and as the image sequences do, colours premultiplied by alpha.
+// image file into a texture: by engine path through the synchronous sequence reader (a one-frame
+// sequence, pixels kept), and as the asynchronous texture loader does, colours premultiplied by alpha.
 // Input: the file's bytes.
 #include <cstdint>
 #include <cstdio>
@@ -50,8 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
        fuzzsupport::scratchFolder() / "docs"});
 
   // The same file by engine path: loaded exactly when the reader takes it, with its pixels.
-  const auto plain = TextureReader::load("docs:in.png");
-  if (!plain) fault("no texture object");
+  TextureReader reader;
+  const auto frame = reader.GetTexture("docs:", "in.png", 0, 30, true);
+  if (!frame || frame->second != 0 || !frame->first) fault("the one frame is not due");
+  const auto& plain = frame->first;
   if (plain->isCreated() != image.has_value()) fault("texture and reader disagree");
   if (image) {
     if (plain->GetSize() != glm::ivec2(image->width, image->height)) fault("texture size differs");
