@@ -1,11 +1,16 @@
 // PNG files: through the engine's reader (readPng, with its cost), then as the product loads an
 // image file into a texture: by engine path through the synchronous sequence reader (a one-frame
 // sequence, pixels kept), and as the asynchronous texture loader does, colours premultiplied by alpha.
-// Input: the file's bytes.
+// Input: the file's bytes. A file whose chunk checks (CRC-32) are not right is read as it is and
+// then once more with them made right, so that mutations reach past the decoder's checks into the
+// header, the image data and the pixel budget.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+
+#include <zlib.h>
 
 #include "common/ostrelutility/texturereader.h"
 #include "fuzz/support/png_scratch.h"
@@ -21,10 +26,28 @@ namespace {
   std::abort();
 }
 
-}  // namespace
+std::uint32_t bigEndian32(const std::string& b, std::size_t at) {
+  return (std::uint32_t{static_cast<std::uint8_t>(b[at])} << 24) | (std::uint32_t{static_cast<std::uint8_t>(b[at + 1])} << 16) |
+         (std::uint32_t{static_cast<std::uint8_t>(b[at + 2])} << 8) | std::uint32_t{static_cast<std::uint8_t>(b[at + 3])};
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+// The file with the check of every whole chunk after the signature written anew.
+std::string withChecksMade(std::string b) {
+  std::size_t at = 8;
+  while (at <= b.size() && b.size() - at >= 12) {
+    const std::uint64_t length = bigEndian32(b, at);
+    if (length > b.size() - at - 12) break;
+    const auto* typed = reinterpret_cast<const Bytef*>(b.data() + at + 4);
+    const auto crc = static_cast<std::uint32_t>(crc32(0, typed, static_cast<uInt>(length + 4)));
+    const std::size_t put = at + 8 + static_cast<std::size_t>(length);
+    for (int i = 0; i < 4; ++i) b[put + i] = static_cast<char>(crc >> (24 - 8 * i));
+    at = put + 4;
+  }
+  return b;
+}
+
+void readOne(std::string_view bytes) {
+  const std::size_t size = bytes.size();
   const auto file = fuzzsupport::writeScratch("docs/in.png", bytes);
 
   platform::PngReadCost cost;
@@ -67,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fault("an uncreated texture has a size");
   }
 
-  // Premultiplied, as the sequences load their frames: no colour channel above its alpha.
+  // Premultiplied, as the asynchronous texture loader may ask: no colour channel above its alpha.
   platform::TextureFileDescriptor premul;
   premul.path = "docs:in.png";
   premul.premultipliedAlpha = true;
@@ -78,5 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto& px = texture->pixels();
   for (std::size_t i = 0; i + 3 < px.size(); i += 4)
     if (px[i] > px[i + 3] || px[i + 1] > px[i + 3] || px[i + 2] > px[i + 3]) fault("colour above alpha");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  readOne(bytes);
+  const std::string checked = withChecksMade(bytes);
+  if (checked != bytes) readOne(checked);
   return 0;
 }
