@@ -23,7 +23,7 @@ inline constexpr int kMaxImageSide = 16384;
 inline constexpr std::int64_t kMaxImagePixels = std::int64_t{4096} * 4096;
 
 // What one read held at most at once: the file's bytes and the decoded pixels (the decoder's own
-// working memory is a few rows).
+// working memory is a few rows and copies of chunks the file holds whole).
 struct PngReadCost {
   std::size_t peakBytes = 0;
 };
@@ -33,7 +33,9 @@ struct PngReadCost {
 // Pixels are allocated only for an image within kMaxImageSide a side and kMaxImagePixels in all
 // whose compressed data present in the file could inflate to the rows its header claims, so a
 // header cannot make the reader hold more memory than a bounded multiple of the file's size, and
-// no file more than the file and kMaxImagePixels of RGBA.
+// no file more than the file and kMaxImagePixels of RGBA. A chunk before the image data that the
+// file ends inside is refused before the decoder sees it (the decoder would set aside what the
+// chunk claims).
 std::optional<RgbaImage> readPng(const std::filesystem::path& file, std::string* error = nullptr,
                                  PngReadCost* cost = nullptr);
 // False when the image is malformed or the file cannot be written.

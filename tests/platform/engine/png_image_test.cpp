@@ -215,6 +215,40 @@ TEST(PngImage, EveryShippedImageReadsAsLibpngReadsItWhole) {
   EXPECT_GT(seen, 10);
 }
 
+TEST(PngImage, ChunksCutOffBeforeTheImageDataFailBeforeTheDecoderSetsThemAside) {
+  testsupport::FolderWorld w;
+  // The decoder sets aside the length a chunk claims before reading it: 1 GiB for 10 bytes here.
+  const Bytes whole = png(4, 4, 8, PNG_COLOR_TYPE_GRAY, Bytes(4 * 5, 0));
+  constexpr std::size_t afterHeader = 8 + 25;
+  const std::size_t beforeEnd = whole.size() - 12;
+  auto cutChunk = [](Bytes file, const char* type) {
+    put32(file, 1u << 30);
+    file.insert(file.end(), type, type + 4);
+    file.insert(file.end(), 10, 'x');
+    return file;
+  };
+  for (const char* type : {"tEXt", "zTXt", "iTXt", "sCAL", "pCAL", "sPLT", "eXIf", "PLTE", "prVt"}) {
+    const Bytes file = cutChunk(Bytes(whole.begin(), whole.begin() + afterHeader), type);
+    platform::PngReadCost cost;
+    std::string why;
+    EXPECT_FALSE(platform::readPng(write(w, "cut.png", file), &why, &cost)) << type;
+    EXPECT_EQ(why, std::string("chunk ") + type + " of 1073741824 bytes is cut off after 10") << type;
+    EXPECT_EQ(cost.peakBytes, file.size()) << type;
+    // After the image data the decoder reads no further: such a file loads as it did.
+    auto image = platform::readPng(write(w, "tail.png", cutChunk(Bytes(whole.begin(), whole.begin() + beforeEnd), type)),
+                                   &why);
+    ASSERT_TRUE(image) << type << ": " << why;
+    EXPECT_EQ(image->pixels.size(), 4u * 4 * 4);
+  }
+  // Not a PNG at all: the decoder's own reason, whatever its bytes look like as chunks.
+  Bytes notPng = cutChunk(Bytes(whole.begin(), whole.begin() + afterHeader), "tEXt");
+  notPng[1] = 'Q';
+  std::string why;
+  EXPECT_FALSE(platform::readPng(write(w, "other.png", notPng), &why));
+  EXPECT_EQ(why.find("chunk"), std::string::npos) << why;
+  EXPECT_FALSE(why.empty());
+}
+
 TEST(PngImage, FoldersAreRefusedBeforeAnyByteIsHeld) {
   testsupport::FolderWorld w;
   // A folder opens as a stream and seeks to an end its file system makes up (ext4: 2^63 - 1).
