@@ -1,6 +1,7 @@
 #pragma once
 // A scratch folder of the fuzzing process's own, for the files that a harness hands to the engine
-// by path; removed when the process ends.
+// by path; removed when the process ends. In memory (/dev/shm) where there is one: rewriting a file
+// on a disk's file system for every input costs more than reading it.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,8 +15,10 @@ namespace fuzzsupport {
 inline const std::filesystem::path& scratchFolder() {
   // Never destroyed, so that the removal at exit still has it.
   static const std::filesystem::path* folder = [] {
-    auto* p = new std::filesystem::path(std::filesystem::temp_directory_path() /
-                                        ("qm_fuzz_" + std::to_string(::getpid())));
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    const std::filesystem::path base = std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
+    auto* p = new std::filesystem::path(base / ("qm_fz_image_" + std::to_string(::getpid())));
     std::filesystem::remove_all(*p);
     std::filesystem::create_directories(*p);
     std::atexit([] {
