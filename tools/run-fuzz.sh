@@ -45,9 +45,19 @@ for n in "${names[@]}"; do
   seeds=("$root/fuzz/corpus/$n")
   [ -d "$root/fuzz/regressions/$n" ] && seeds+=("$root/fuzz/regressions/$n")
   if [ -f "$root/fuzz/corpus/$n.seeds" ]; then
+    # libFuzzer takes folders only: the listed files are copied into one of their own.
+    listed="$out/seeds/$n"
+    rm -rf "$listed"
+    mkdir -p "$listed"
+    seeds+=("$listed")
+    i=0
     while IFS= read -r line; do
       case "$line" in ''|'#'*) continue ;; esac
-      for p in $root/$line; do [ -e "$p" ] && seeds+=("$p"); done
+      for p in $root/$line; do
+        if [ -d "$p" ]; then seeds+=("$p")
+        elif [ -f "$p" ]; then i=$((i + 1)); cp "$p" "$listed/$i-$(basename "$p")"
+        fi
+      done
     done < "$root/fuzz/corpus/$n.seeds"
   fi
   # -close_fd_mask=1: the code under test may write to standard output on every input.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include <png.h>
 
@@ -20,14 +21,30 @@ struct ChunkScan {
   int bitDepth = 0;
   int colorType = -1;
   std::uint64_t idatBytes = 0;  // image data actually present, a cut last chunk counted as far as it goes
+  // A chunk before the image data that runs past the end of the file: the decoder sets aside the
+  // length such a chunk claims (up to 2 GiB) before it finds the file short.
+  std::string cutType;
+  std::uint64_t cutLength = 0;
+  std::uint64_t cutPresent = 0;
 };
 
 std::uint32_t bigEndian32(const std::uint8_t* p) {
   return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | std::uint32_t{p[3]};
 }
 
+// The chunk type for an error text: its letters, anything else as "?".
+std::string typeName(const std::uint8_t* type) {
+  std::string name;
+  for (int i = 0; i < 4; ++i) {
+    const char c = static_cast<char>(type[i]);
+    name += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? c : '?';
+  }
+  return name;
+}
+
 ChunkScan scanChunks(const std::vector<std::uint8_t>& bytes) {
   ChunkScan scan;
+  bool sawIdat = false;
   std::size_t at = 8;  // past the signature
   while (at <= bytes.size() && bytes.size() - at >= 8) {
     const std::uint64_t length = bigEndian32(&bytes[at]);
@@ -39,10 +56,18 @@ ChunkScan scanChunks(const std::vector<std::uint8_t>& bytes) {
       scan.colorType = bytes[data + 9];
     } else if (std::memcmp(type, "IDAT", 4) == 0) {
       scan.idatBytes += present;
+      sawIdat = true;
     } else if (std::memcmp(type, "IEND", 4) == 0) {
       break;
     }
-    if (length + 4 > bytes.size() - data) break;  // the chunk and its check run past the end
+    if (length + 4 > bytes.size() - data) {  // the chunk and its check run past the end
+      if (!sawIdat) {
+        scan.cutType = typeName(type);
+        scan.cutLength = length;
+        scan.cutPresent = present;
+      }
+      break;
+    }
     at = data + static_cast<std::size_t>(length) + 4;
   }
   return scan;
@@ -92,6 +117,9 @@ std::optional<RgbaImage> readPng(const std::filesystem::path& file, std::string*
   // The whole file at once: what is checked below is what is decoded, even while the host rewrites it.
   std::ifstream in(file, std::ios::binary);
   if (!in) return fail(std::strerror(errno));
+  // A folder opens too, and its end lies wherever the file system puts it (ext4: 2^63 - 1).
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return fail("not a regular file");
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   in.seekg(0, std::ios::beg);
@@ -109,12 +137,21 @@ std::optional<RgbaImage> readPng(const std::filesystem::path& file, std::string*
     png_image_free(&img);
     return fail(why);
   };
+  static constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  const ChunkScan scan = scanChunks(bytes);
+  if (bytes.size() >= 8 && std::memcmp(bytes.data(), kSignature, 8) == 0 && !scan.cutType.empty())
+    return fail("chunk " + scan.cutType + " of " + std::to_string(scan.cutLength) + " bytes is cut off after " +
+                std::to_string(scan.cutPresent));
   if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return libpngFailure();
   if (img.width > static_cast<png_uint_32>(kMaxImageSide) || img.height > static_cast<png_uint_32>(kMaxImageSide)) {
     png_image_free(&img);
     return fail("image larger than " + std::to_string(kMaxImageSide) + " pixels a side");
   }
-  const ChunkScan scan = scanChunks(bytes);
+  if (std::int64_t{img.width} * img.height > kMaxImagePixels) {
+    png_image_free(&img);
+    return fail("image of " + std::to_string(img.width) + " x " + std::to_string(img.height) + " pixels is over " +
+                std::to_string(kMaxImagePixels) + " pixels");
+  }
   if (leastInflatedBytes(img.width, img.height, scan) > kMaxInflateRatio * scan.idatBytes) {
     png_image_free(&img);
     return fail("image data of " + std::to_string(scan.idatBytes) + " bytes cannot hold " +

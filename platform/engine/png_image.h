@@ -17,17 +17,25 @@ struct RgbaImage {
 
 // The largest side of an image the engine takes.
 inline constexpr int kMaxImageSide = 16384;
+// The most pixels an image may have (64 MiB of RGBA): a few kilobytes of a highly compressed
+// one-colour image can genuinely inflate to any size, so what a file may cost is capped here. Far
+// above what is drawn (720 x 1600 backgrounds, 720 x 1280 frames, 4096 x 4096 texture pages).
+inline constexpr std::int64_t kMaxImagePixels = std::int64_t{4096} * 4096;
 
 // What one read held at most at once: the file's bytes and the decoded pixels (the decoder's own
-// working memory is a few rows).
+// working memory is a few rows and copies of chunks the file holds whole).
 struct PngReadCost {
   std::size_t peakBytes = 0;
 };
 
-// Nothing when the file is missing, not a readable PNG or too large; `error` then says why.
-// Pixels are allocated only for an image within kMaxImageSide a side whose compressed data present
-// in the file could inflate to the rows its header claims, so a header cannot make the reader hold
-// more memory than a bounded multiple of the file's size.
+// Nothing when the file is missing, not a regular file, not a readable PNG or too large; `error`
+// then says why.
+// Pixels are allocated only for an image within kMaxImageSide a side and kMaxImagePixels in all
+// whose compressed data present in the file could inflate to the rows its header claims, so a
+// header cannot make the reader hold more memory than a bounded multiple of the file's size, and
+// no file more than the file and kMaxImagePixels of RGBA. A chunk before the image data that the
+// file ends inside is refused before the decoder sees it (the decoder would set aside what the
+// chunk claims).
 std::optional<RgbaImage> readPng(const std::filesystem::path& file, std::string* error = nullptr,
                                  PngReadCost* cost = nullptr);
 // False when the image is malformed or the file cannot be written.

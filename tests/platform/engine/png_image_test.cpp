@@ -85,8 +85,8 @@ TEST(PngImage, HeaderClaimingMoreThanItsDataFailsBeforeItsPixels) {
   // Four filtered rows of a 4096-wide RGBA image: 64 KiB that compress to a few hundred bytes.
   const Bytes fourRows(4 * (1 + 4096 * 4), 0);
   const Case cases[] = {
-      {"empty.png", 16384, 16384, 8, PNG_COLOR_TYPE_RGB_ALPHA, {}},  // 65 bytes claiming 1 GiB
-      {"one_bit.png", 16384, 16384, 1, PNG_COLOR_TYPE_GRAY, {}},
+      {"empty.png", 4096, 4096, 8, PNG_COLOR_TYPE_RGB_ALPHA, {}},  // 65 bytes claiming 64 MiB
+      {"one_bit.png", 4096, 4096, 1, PNG_COLOR_TYPE_GRAY, {}},
       {"rows.png", 4096, 4096, 8, PNG_COLOR_TYPE_RGB_ALPHA, fourRows},
       {"cut.png", 4096, 4096, 8, PNG_COLOR_TYPE_RGB_ALPHA, fourRows, true},
   };
@@ -114,6 +114,52 @@ TEST(PngImage, HeaderClaimingMoreThanItsDataFailsBeforeItsPixels) {
   EXPECT_FALSE(platform::readPng(write(w, "wide.png", png(16385, 1, 8, PNG_COLOR_TYPE_GRAY, Bytes(16386, 0))), &why,
                                  &cost));
   EXPECT_NE(why.find("larger than 16384 pixels a side"), std::string::npos) << why;
+  // 65 bytes claiming 1 GiB of RGBA: the pixel budget refuses it before its data is weighed.
+  const Bytes square = png(16384, 16384, 8, PNG_COLOR_TYPE_RGB_ALPHA, {});
+  EXPECT_FALSE(platform::readPng(write(w, "square.png", square), &why, &cost));
+  EXPECT_NE(why.find("16384 x 16384 pixels is over"), std::string::npos) << why;
+  EXPECT_EQ(cost.peakBytes, square.size());
+}
+
+TEST(PngImage, ImagesOverThePixelBudgetFailBeforeTheirPixelsEvenWhenTheirDataIsThere) {
+  testsupport::FolderWorld w;
+  // One-bit rows of zeros: every file's data genuinely inflates to the rows it claims, so only the
+  // pixel budget stands between a few kilobytes and their RGBA (16384 x 16384 would be 1 GiB).
+  auto oneBit = [](std::uint32_t width, std::uint32_t height) {
+    const Bytes raw(std::size_t{height} * (1 + (width + 7) / 8), 0);
+    return png(width, height, 1, PNG_COLOR_TYPE_GRAY, raw);
+  };
+  struct Case {
+    const char* name;
+    std::uint32_t width, height;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"square.png", 16384, 16384, false},
+      {"strip.png", 16384, 1025, false},  // one row over 4096 x 4096
+      {"over.png", 4097, 4096, false},
+      {"budget.png", 4096, 4096, true},
+      {"tall.png", 1024, 16384, true},
+  };
+  for (const Case& c : cases) {
+    const Bytes file = oneBit(c.width, c.height);
+    ASSERT_LT(file.size(), 64u * 1024) << c.name;
+    platform::PngReadCost cost;
+    std::string why;
+    auto image = platform::readPng(write(w, c.name, file), &why, &cost);
+    if (!c.loads) {
+      EXPECT_FALSE(image) << c.name;
+      EXPECT_NE(why.find("pixels is over 16777216 pixels"), std::string::npos) << c.name << ": " << why;
+      EXPECT_LT(cost.peakBytes, 64u * 1024) << c.name;
+      continue;
+    }
+    ASSERT_TRUE(image) << c.name << ": " << why;
+    EXPECT_EQ(image->width, static_cast<int>(c.width));
+    EXPECT_EQ(image->height, static_cast<int>(c.height));
+    EXPECT_EQ(image->pixels.size(), std::size_t{c.width} * c.height * 4);
+    EXPECT_EQ(image->pixels[0], 0);
+    EXPECT_EQ(image->pixels.back(), 255);
+  }
 }
 
 TEST(PngImage, DataThatInflatesAsFarAsDeflateGoesStillLoads) {
@@ -167,6 +213,59 @@ TEST(PngImage, EveryShippedImageReadsAsLibpngReadsItWhole) {
     EXPECT_EQ(ours->pixels, plain->pixels) << entry.path();
   }
   EXPECT_GT(seen, 10);
+}
+
+TEST(PngImage, ChunksCutOffBeforeTheImageDataFailBeforeTheDecoderSetsThemAside) {
+  testsupport::FolderWorld w;
+  // The decoder sets aside the length a chunk claims before reading it: 1 GiB for 10 bytes here.
+  const Bytes whole = png(4, 4, 8, PNG_COLOR_TYPE_GRAY, Bytes(4 * 5, 0));
+  constexpr std::size_t afterHeader = 8 + 25;
+  const std::size_t beforeEnd = whole.size() - 12;
+  auto cutChunk = [](Bytes file, const char* type) {
+    put32(file, 1u << 30);
+    file.insert(file.end(), type, type + 4);
+    file.insert(file.end(), 10, 'x');
+    return file;
+  };
+  for (const char* type : {"tEXt", "zTXt", "iTXt", "sCAL", "pCAL", "sPLT", "eXIf", "PLTE", "prVt"}) {
+    const Bytes file = cutChunk(Bytes(whole.begin(), whole.begin() + afterHeader), type);
+    platform::PngReadCost cost;
+    std::string why;
+    EXPECT_FALSE(platform::readPng(write(w, "cut.png", file), &why, &cost)) << type;
+    EXPECT_EQ(why, std::string("chunk ") + type + " of 1073741824 bytes is cut off after 10") << type;
+    EXPECT_EQ(cost.peakBytes, file.size()) << type;
+    // After the image data the decoder reads no further: such a file loads as it did.
+    auto image = platform::readPng(write(w, "tail.png", cutChunk(Bytes(whole.begin(), whole.begin() + beforeEnd), type)),
+                                   &why);
+    ASSERT_TRUE(image) << type << ": " << why;
+    EXPECT_EQ(image->pixels.size(), 4u * 4 * 4);
+  }
+  // Not a PNG at all: the decoder's own reason, whatever its bytes look like as chunks.
+  Bytes notPng = cutChunk(Bytes(whole.begin(), whole.begin() + afterHeader), "tEXt");
+  notPng[1] = 'Q';
+  std::string why;
+  EXPECT_FALSE(platform::readPng(write(w, "other.png", notPng), &why));
+  EXPECT_EQ(why.find("chunk"), std::string::npos) << why;
+  EXPECT_FALSE(why.empty());
+}
+
+TEST(PngImage, FoldersAreRefusedBeforeAnyByteIsHeld) {
+  testsupport::FolderWorld w;
+  // A folder opens as a stream and seeks to an end its file system makes up (ext4: 2^63 - 1).
+  fs::create_directories(w.docs() / "page.png");
+  for (const fs::path& folder : {w.docs(), w.docs() / "page.png"}) {
+    platform::PngReadCost cost;
+    cost.peakBytes = 99;
+    std::string why;
+    EXPECT_FALSE(platform::readPng(folder, &why, &cost)) << folder;
+    EXPECT_EQ(why, "not a regular file") << folder;
+    EXPECT_EQ(cost.peakBytes, 0u) << folder;
+  }
+  // A file beside them still reads.
+  const Bytes file = png(2, 2, 8, PNG_COLOR_TYPE_GRAY, Bytes(2 * 3, 0));
+  auto image = platform::readPng(write(w, "page.png/inside.png", file));
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->pixels.size(), 16u);
 }
 
 TEST(PngImage, WrittenImagesReadBackAndBrokenFilesSayWhy) {
