@@ -39,6 +39,8 @@ struct TextureSettings {
   bool keepPixels = true;
   // What ClampToBorder gives outside the image, channels 0..1.
   glm::vec4 borderColor{0.0f, 0.0f, 0.0f, 0.0f};
+
+  bool operator==(const TextureSettings&) const = default;
 };
 
 // Pixels written by the scripts, 8-bit RGBA, (0, 0) the top-left pixel.

@@ -294,6 +294,29 @@ TEST_F(Particles, TheEmitterSimulatesAndTheNodeDrivesIt) {
   EXPECT_EQ(e.age(), 0.0);
 }
 
+TEST_F(Particles, APictureEveryPassNamesOftenIsReadOnceASlot) {
+  w.writePng("docs:fx/big.png", 64, 64, {255, 255, 255, 255});
+  w.writePng("docs:fx/small.png", 2, 2, {255, 255, 255, 255});
+  // 200 mentions of the big picture in diffuse over two passes, with one of the small one between
+  // and one of the big one in slot 2.
+  std::string many;
+  for (int i = 0; i < 100; ++i) many += "1, ";
+  w.writeFile("docs:fx/many.json", R"({"Type": "CPU", "Data": {
+    "Textures": [{"Path": "big.png", "Slot": 0}, {"Path": "small.png", "Slot": 0}, {"Path": "./big.png", "Slot": 2}],
+    "Pass": [{"TextureIndex": [)" + many + R"(2, 1], "Parameters": [], "VertexShaderParts": [], "FragmentShaderParts": []},
+             {"TextureIndex": [)" + many + R"(3], "Parameters": [], "VertexShaderParts": [], "FragmentShaderParts": []}]}})");
+  ParticleNode n;
+  ASSERT_TRUE(n.CreateResource("docs:fx/many.json"));
+  std::size_t mentions = 0;
+  for (const Handed& h : testsupport::handed(*n.render)) mentions += h.kind == "texture";
+  EXPECT_EQ(mentions, 203u) << "every mention is still handed over";
+  EXPECT_EQ(n.render->textureLoads(), 3) << "big and small in diffuse, big in slot 2";
+  const auto& made = n.render->resource()->textures;
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made.at(platform::slots::TEXTURE_DIFFUSE)->GetSize(), glm::ivec2(64, 64)) << "the last mention wins";
+  EXPECT_EQ(made.at(platform::slots::TEXTURE_DIFFUSE + 2)->GetSize(), glm::ivec2(64, 64));
+}
+
 TEST_F(Particles, AGpuConfigurationHoldsItsUniformsBackUntilTheResourceExists) {
   w.writeFile("docs:fx/glow.json", R"({"Type": "GPU", "Data": {"AlphaMode": "{ ADD }", "Pass": [
     {"TextureIndex": [1], "Parameters": [

@@ -73,6 +73,62 @@ TEST(RenderComponent, ResourceKeepsTexturesStreamsAndTheBoxItWasMadeWith) {
   EXPECT_EQ(r->GetResourceBindBox().max.y, 3.0f);
 }
 
+TEST(RenderComponent, APictureNamedAgainForItsSlotIsReadOnce) {
+  testsupport::ResourceWorld w;
+  w.writeFile("comm:m/a.material");
+  w.writePng("docs:img/a.png", 3, 5, {1, 2, 3, 4});
+  w.writePng("docs:img/b.png", 2, 2, {9, 9, 9, 9});
+  using platform::RenderTextureDescriptor;
+  constexpr platform::ParameterSlot kDiffuse = platform::slots::TEXTURE_DIFFUSE;
+  constexpr platform::ParameterSlot kBump = platform::slots::TEXTURE_BUMP;
+  platform::TextureSettings dropped;
+  dropped.keepPixels = false;
+  struct Case {
+    const char* what;
+    std::vector<RenderTextureDescriptor> textures;
+    int loads;
+    // What the diffuse slot ends with.
+    glm::ivec2 size;
+    bool keepsPixels;
+  };
+  const Case cases[] = {
+      {"one file spelt three ways", {{kDiffuse, "docs:img/a.png", {}}, {kDiffuse, "docs:img/./a.png", {}},
+                                     {kDiffuse, "docs:img//a.png", {}}, {kDiffuse, "docs:x/../img/a.png", {}}}, 1, {3, 5}, true},
+      {"a hundred mentions", std::vector<RenderTextureDescriptor>(100, {kDiffuse, "docs:img/a.png", {}}), 1, {3, 5}, true},
+      {"the last of two files wins", {{kDiffuse, "docs:img/a.png", {}}, {kDiffuse, "docs:img/b.png", {}},
+                                      {kDiffuse, "docs:img/a.png", {}}, {kDiffuse, "docs:img/b.png", {}}}, 2, {2, 2}, true},
+      {"the same file for another slot", {{kDiffuse, "docs:img/a.png", {}}, {kBump, "docs:img/a.png", {}}}, 2, {3, 5}, true},
+      {"the same file by other settings", {{kDiffuse, "docs:img/a.png", {}}, {kDiffuse, "docs:img/a.png", dropped}}, 2, {3, 5}, false},
+  };
+  for (const Case& c : cases) {
+    auto r = RenderComponent::create();
+    for (const auto& t : c.textures) r->PushMetadata(t);
+    r->PushMetadata(platform::MaterialDescriptor{"comm:m/a.material"});
+    r->PushMetadata(platform::QuadMeshDescriptor{});
+    ASSERT_TRUE(r->CreateResource()) << c.what;
+    EXPECT_EQ(r->textureLoads(), c.loads) << c.what;
+    const auto& made = r->resource()->textures;
+    ASSERT_TRUE(made.count(kDiffuse)) << c.what;
+    EXPECT_EQ(made.at(kDiffuse)->GetSize(), c.size) << c.what;
+    EXPECT_EQ(!made.at(kDiffuse)->pixels().empty(), c.keepsPixels) << c.what;
+    if (made.count(kBump)) {
+      EXPECT_NE(made.at(kBump), made.at(kDiffuse)) << c.what << ": each slot its own texture";
+    }
+  }
+
+  // A repeat never hides a missing file named after it, and the count is the last creation's.
+  auto r = RenderComponent::create();
+  for (int i = 0; i < 3; ++i) r->PushMetadata(RenderTextureDescriptor{kDiffuse, "docs:img/a.png", {}});
+  r->PushMetadata(RenderTextureDescriptor{kBump, "docs:img/none.png", {}});
+  r->PushMetadata(platform::MaterialDescriptor{"comm:m/a.material"});
+  r->PushMetadata(platform::QuadMeshDescriptor{});
+  EXPECT_FALSE(r->CreateResource());
+  EXPECT_EQ(r->textureLoads(), 2);
+  r->PushMetadata(platform::QuadMeshDescriptor{});
+  EXPECT_FALSE(r->CreateResource()) << "no material";
+  EXPECT_EQ(r->textureLoads(), 0);
+}
+
 TEST(RenderComponent, QuadOptionsShapeTheBuiltInQuad) {
   auto flat = platform::makeQuadVertices(false, true);
   auto flipped = platform::makeQuadVertices(true, false);
