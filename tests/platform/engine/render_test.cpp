@@ -249,6 +249,65 @@ TEST(Texture, FileLoadsWithBorderWrappingPremultipliedAlphaAndKeepSource) {
   EXPECT_NEAR(kept->Sample({1.3f, 0.5f}).r, 200 / 255.0f, 1e-6);  // clamp to edge by default
 }
 
+TEST(Texture, TexturesOfOnePictureShareItsDecodeWhileAnyKeepsIt) {
+  testsupport::ResourceWorld w;
+  w.writePng("docs:p.png", 2, 2, {200, 100, 50, 128});
+  w.writePng("docs:same.png", 2, 2, {200, 100, 50, 128});
+  auto& pictures = w.engine().get<platform::TexturePictures>();
+  auto load = [](const std::string& path, platform::TextureSettings settings = {}, bool premultiplied = false) {
+    auto t = platform::Texture::create();
+    t->PushMetadata(platform::TextureFileDescriptor{path, settings, premultiplied});
+    EXPECT_TRUE(t->CreateResource()) << path;
+    return t;
+  };
+  platform::TextureSettings dropped;
+  dropped.keepPixels = false;
+  platform::TextureSettings writable;
+  writable.usage = platform::TextureUsage::Writable;
+
+  auto a = load("docs:p.png");
+  auto b = load("docs:x/../p.png");
+  auto twin = load("docs:same.png");
+  EXPECT_EQ(pictures.decodes(), 1) << "one path spelt twice, and a file of the same bytes";
+  EXPECT_EQ(&a->pixels(), &b->pixels());
+  EXPECT_EQ(&a->pixels(), &twin->pixels());
+  EXPECT_EQ(b->sourceFile(), "docs:x/../p.png") << "each texture keeps its own name";
+
+  auto pre = load("docs:p.png", {}, true);
+  EXPECT_EQ(pictures.decodes(), 2) << "premultiplied alpha is another picture";
+  EXPECT_EQ(pre->pixel({0, 0}), glm::u8vec4(100, 50, 25, 128));
+  EXPECT_EQ(a->pixel({0, 0}), glm::u8vec4(200, 100, 50, 128));
+
+  auto sized = load("docs:p.png", dropped);
+  EXPECT_EQ(pictures.decodes(), 2) << "a held picture gives its size without a decode";
+  EXPECT_EQ(sized->GetSize(), glm::ivec2(2, 2));
+  EXPECT_TRUE(sized->pixels().empty());
+
+  // A writable texture of the picture changes only its own pixels.
+  auto canvas = load("docs:p.png", writable);
+  platform::TextureStream black(glm::ivec2(2, 2));
+  ASSERT_TRUE(canvas->ChangeTextureBuffer(black));
+  EXPECT_EQ(canvas->pixel({0, 0}), glm::u8vec4(0, 0, 0, 0));
+  EXPECT_EQ(a->pixel({0, 0}), glm::u8vec4(200, 100, 50, 128));
+
+  // The file rewritten is a new picture; textures made before keep the old one.
+  w.writePng("docs:p.png", 3, 1, {1, 2, 3, 255});
+  auto after = load("docs:p.png");
+  EXPECT_EQ(pictures.decodes(), 3);
+  EXPECT_EQ(after->GetSize(), glm::ivec2(3, 1));
+  EXPECT_EQ(after->pixel({2, 0}), glm::u8vec4(1, 2, 3, 255));
+  EXPECT_EQ(a->GetSize(), glm::ivec2(2, 2));
+  EXPECT_EQ(a->pixel({1, 1}), glm::u8vec4(200, 100, 50, 128));
+
+  // Once no texture keeps a picture it is decoded again.
+  a.reset();
+  b.reset();
+  twin.reset();
+  auto again = load("docs:same.png");
+  EXPECT_EQ(pictures.decodes(), 4);
+  EXPECT_EQ(again->pixel({0, 1}), glm::u8vec4(200, 100, 50, 128));
+}
+
 TEST(Texture, OverAHostTextureIdAtTheGivenSize) {
   testsupport::World w;
   auto t = platform::Texture::create();
