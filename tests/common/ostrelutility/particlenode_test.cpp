@@ -317,6 +317,30 @@ TEST_F(Particles, APictureEveryPassNamesOftenIsReadOnceASlot) {
   EXPECT_EQ(made.at(platform::slots::TEXTURE_DIFFUSE + 2)->GetSize(), glm::ivec2(64, 64));
 }
 
+TEST_F(Particles, CurveAndColourPointsListedInAnyOrderEndInOffsetOrderTiesAsListed) {
+  w.writeFile("docs:fx/back.json", R"({"Type": "CPU", "Data": {"Pass": [{"TextureIndex": [], "Parameters": [
+    {"Name": "Scale", "Data": [{"Type": "Curve", "Value": [
+      {"Point": [0.9, 1]}, {"Point": [0.5, 2]}, {"Point": [0.1, 3]}, {"Point": [0.5, 4]}, {"Point": "bad"}, {"Point": [0.0, 5]}]}]},
+    {"Name": "Color", "Data": [{"Type": "Gradient", "Value": [
+      {"Offset": 1, "Value": [1, 0, 0]}, {"Offset": 0.25, "Value": [0, 1, 0]}, {"Offset": 0.25, "Value": [0, 0, 1]},
+      {"Offset": 0, "Value": [1, 1, 1]}]}]}],
+    "VertexShaderParts": [], "FragmentShaderParts": []}]}})");
+  ParticleNode n;
+  ASSERT_TRUE(n.CreateResource("docs:fx/back.json"));
+  const platform::ParticleModifier& m = *n.particlemodifier;
+  const ParticleParam scale = ParticleParam::Scale;
+  const std::vector<glm::vec2> curve{{0.0f, 5}, {0.1f, 3}, {0.5f, 2}, {0.5f, 4}, {0.9f, 1}};
+  ASSERT_EQ(m.GetCurvePointCount(scale), static_cast<int>(curve.size()));
+  for (std::size_t i = 0; i < curve.size(); ++i) EXPECT_EQ(m.GetCurvePosition(scale, static_cast<int>(i)), curve[i]) << i;
+  const std::vector<std::pair<float, glm::vec3>> colours{{0.0f, {1, 1, 1}}, {0.25f, {0, 1, 0}}, {0.25f, {0, 0, 1}}, {1.0f, {1, 0, 0}}};
+  ASSERT_EQ(m.GetColorPointCount(), static_cast<int>(colours.size()));
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    EXPECT_EQ(m.GetColorOffset(static_cast<int>(i)), colours[i].first) << i;
+    EXPECT_EQ(m.GetColorPoint(static_cast<int>(i)), colours[i].second) << i;
+  }
+  EXPECT_EQ(warnings().size(), 1u) << "the bad point is told about once";
+}
+
 TEST_F(Particles, AGpuConfigurationHoldsItsUniformsBackUntilTheResourceExists) {
   w.writeFile("docs:fx/glow.json", R"({"Type": "GPU", "Data": {"AlphaMode": "{ ADD }", "Pass": [
     {"TextureIndex": [1], "Parameters": [
