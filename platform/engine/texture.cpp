@@ -49,10 +49,18 @@ std::optional<TexturePictures::Picture> TexturePictures::read(const std::filesys
     for (auto [it, end] = entries_.equal_range(key); it != end; ++it)
       if (it->second.premultiplied == premultipliedAlpha && it->second.bytes == bytes)
         if (auto held = it->second.pixels.lock()) return Picture{it->second.size, std::move(held)};
+    for (const Failure& f : failures_)
+      if (f.key == key && f.bytes == bytes) return std::nullopt;
   }
   // Decoded outside the lock: workers may decode different pictures at once.
   std::optional<RgbaImage> image = readPngBytes(bytes);
-  if (!image) return std::nullopt;
+  if (!image) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++decodes_;
+    failures_.push_back({key, std::move(bytes)});
+    if (failures_.size() > kFailuresKept) failures_.pop_front();
+    return std::nullopt;
+  }
   if (premultipliedAlpha) {
     auto& px = image->pixels;
     for (std::size_t i = 0; i + 3 < px.size(); i += 4)

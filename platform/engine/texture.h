@@ -5,6 +5,7 @@
 // that cannot be read leaves the texture uncreated, size 0x0. Textures may be made on a worker
 // thread (with a script state of that engine current) and handed to the script thread.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -92,10 +93,14 @@ class TexturePictures {
     std::shared_ptr<const std::vector<std::uint8_t>> pixels;
   };
   // The file's picture: the one a texture still holds for these bytes, else decoded now. Nothing
-  // when the file cannot be read or is no readable PNG.
+  // when the file cannot be read or is no readable PNG; bytes that failed to decode lately fail
+  // again at once, so one broken picture named many times is decoded once too.
   std::optional<Picture> read(const std::filesystem::path& file, bool premultipliedAlpha);
-  // Decodes made so far.
+  // Decodes tried so far, those that failed included.
   int decodes() const;
+
+  // How many failed pictures are remembered (the oldest is forgotten first).
+  static constexpr std::size_t kFailuresKept = 32;
 
  private:
   struct Entry {
@@ -107,6 +112,11 @@ class TexturePictures {
   mutable std::mutex mutex_;
   // By a hash of the file's bytes; the bytes themselves decide.
   std::multimap<std::size_t, Entry> entries_;
+  struct Failure {
+    std::size_t key = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::deque<Failure> failures_;
   int decodes_ = 0;
 };
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/engine/material.h"
 #include "platform/engine/png_image.h"
 #include "platform/engine/render_target.h"
@@ -306,6 +310,29 @@ TEST(Texture, TexturesOfOnePictureShareItsDecodeWhileAnyKeepsIt) {
   auto again = load("docs:same.png");
   EXPECT_EQ(pictures.decodes(), 4);
   EXPECT_EQ(again->pixel({0, 1}), glm::u8vec4(200, 100, 50, 128));
+
+  // A picture that fails to decode fails again without a decode, until its bytes change.
+  w.writePng("docs:broken.png", 64, 64, {5, 6, 7, 255});
+  const auto file = w.base() / "docs" / "broken.png";
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::size_t idat = bytes.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  bytes[idat + 6] = static_cast<char>(bytes[idat + 6] ^ 0x55);  // inside the compressed rows: the check fails
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  for (const char* path : {"docs:broken.png", "docs:./broken.png", "docs:broken.png"}) {
+    auto t = platform::Texture::create();
+    t->PushMetadata(platform::TextureFileDescriptor{path, {}});
+    EXPECT_FALSE(t->CreateResource()) << path;
+    EXPECT_EQ(t->GetSize(), glm::ivec2(0, 0)) << path;
+  }
+  EXPECT_EQ(pictures.decodes(), 5);
+  w.writePng("docs:broken.png", 4, 4, {5, 6, 7, 255});
+  EXPECT_EQ(load("docs:broken.png")->GetSize(), glm::ivec2(4, 4));
+  EXPECT_EQ(pictures.decodes(), 6);
 }
 
 TEST(Texture, OverAHostTextureIdAtTheGivenSize) {
