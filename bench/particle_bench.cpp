@@ -2,8 +2,15 @@
 // another on the script thread, and through the particle update service on 1, 2 and 4 worker
 // threads (schedule, dispatch, wait for the reports). The service's own cost is the same frame with
 // emitters whose update does nothing (GPU emitters): dispatch, pause, the agents' wake-up and the
-// reports, without and with the scheduling of 16 emitters.
+// reports, without and with the scheduling of 16 emitters. Last, reading a configuration whose size
+// curve lists its points backwards, over the number of points: it should grow as n log n.
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 #include <memory>
 #include <optional>
@@ -17,6 +24,7 @@
 #include "common/ostrelutility/ostrelnode/particlenode.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/entry.h"
+#include "platform/engine/file_system.h"
 #include "platform/engine/runloop.h"
 #include "platform/engine/script_state.h"
 #include "platform/engine/worker_services.h"
@@ -136,5 +144,34 @@ BENCHMARK(BM_ParticleServiceOwnCost)
     ->ArgsProduct({{1, 2, 4}, {0, kEmitters}})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
+
+void BM_ParticleConfigurationBackwardsCurve(benchmark::State& bench) {
+  const int n = static_cast<int>(bench.range(0));
+  const auto dir = std::filesystem::temp_directory_path() / ("qm_bench_curve_" + std::to_string(::getpid()));
+  for (const char* d : {"docs", "comm", "root"}) std::filesystem::create_directories(dir / d);
+  std::string points;
+  for (int i = 0; i < n; ++i)
+    points += (i ? "," : "") + std::string("{\"Point\": [") + std::to_string(1.0 - static_cast<double>(i) / n) + ", 1]}";
+  std::ofstream(dir / "docs" / "curve.json")
+      << R"({"Type": "CPU", "Data": {"Pass": [{"TextureIndex": [], "Parameters": [{"Name": "Scale", "Data": [)"
+      << R"({"Type": "Curve", "Value": [)" << points << R"(]}]}], "VertexShaderParts": [], "FragmentShaderParts": []}]}})";
+  {
+    platform::Engine engine;
+    platform::ScriptState state(engine);
+    platform::StateScope scope(state);
+    engine.get<platform::FileSystem>().setRoots({dir / "docs", dir / "comm", dir / "root"});
+    for (auto _ : bench) {
+      ParticleNode node;
+      benchmark::DoNotOptimize(node.CreateResource("docs:curve.json"));
+    }
+  }
+  std::filesystem::remove_all(dir);
+  bench.SetComplexityN(n);
+}
+BENCHMARK(BM_ParticleConfigurationBackwardsCurve)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 14)
+    ->Complexity(benchmark::oNLogN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -109,9 +109,9 @@ class Held {
 }  // namespace
 
 std::optional<RgbaImage> readPng(const std::filesystem::path& file, std::string* error, PngReadCost* cost) {
-  Held held(cost);
   auto fail = [&](const std::string& why) -> std::optional<RgbaImage> {
     if (error) *error = why;
+    if (cost) cost->peakBytes = 0;
     return std::nullopt;
   };
   // The whole file at once: what is checked below is what is decoded, even while the host rewrites it.
@@ -125,9 +125,18 @@ std::optional<RgbaImage> readPng(const std::filesystem::path& file, std::string*
   in.seekg(0, std::ios::beg);
   if (!in || size < 0) return fail("cannot read the file");
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  held.add(bytes.size());
   in.read(reinterpret_cast<char*>(bytes.data()), size);
   bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return readPngBytes(bytes, error, cost);
+}
+
+std::optional<RgbaImage> readPngBytes(const std::vector<std::uint8_t>& bytes, std::string* error, PngReadCost* cost) {
+  Held held(cost);
+  held.add(bytes.capacity());
+  auto fail = [&](const std::string& why) -> std::optional<RgbaImage> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
 
   png_image img;
   std::memset(&img, 0, sizeof img);

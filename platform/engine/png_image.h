@@ -38,6 +38,9 @@ struct PngReadCost {
 // chunk claims).
 std::optional<RgbaImage> readPng(const std::filesystem::path& file, std::string* error = nullptr,
                                  PngReadCost* cost = nullptr);
+// The same from a file's bytes already read.
+std::optional<RgbaImage> readPngBytes(const std::vector<std::uint8_t>& bytes, std::string* error = nullptr,
+                                      PngReadCost* cost = nullptr);
 // False when the image is malformed or the file cannot be written.
 bool writePng(const std::filesystem::path& file, const RgbaImage& image, std::string* error = nullptr);
 

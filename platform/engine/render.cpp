@@ -1,5 +1,7 @@
 #include "platform/engine/render.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <stdexcept>
 #include <string_view>
 
@@ -94,6 +96,7 @@ bool RenderComponent::fail(std::string why) {
 
 bool RenderComponent::CreateResource() {
   ++createCalls_;
+  textureLoads_ = 0;
   lastDescriptors_ = std::move(queue_);
   queue_.clear();
   lastError_.clear();
@@ -147,11 +150,34 @@ bool RenderComponent::CreateResource() {
   }
   if (!haveMaterial) return fail("no material");
   if (!haveMesh) return fail("no mesh");
+  // A slot keeps its last texture, and a file read once reads the same again: a descriptor that
+  // names a slot, file (in any spelling) and settings already read takes that texture, so a list
+  // naming one picture many times costs one decode, not one a mention.
+  struct Loaded {
+    ParameterSlot slot;
+    std::filesystem::path file;
+    const TextureSettings* settings;
+    std::shared_ptr<Texture> texture;
+  };
+  std::vector<Loaded> loaded;
   for (const RenderTextureDescriptor* t : textures) {
     if (t->path.empty()) continue;
+    std::optional<std::filesystem::path> file;
+    if (hasCurrentState()) file = currentEngine().get<FileSystem>().resolve(t->path);
+    if (file) {
+      auto same = std::find_if(loaded.begin(), loaded.end(), [&](const Loaded& l) {
+        return l.slot == t->slot && l.file == *file && *l.settings == t->settings;
+      });
+      if (same != loaded.end()) {
+        r.textures[t->slot] = same->texture;
+        continue;
+      }
+    }
     auto texture = Texture::create();
     texture->PushMetadata(TextureFileDescriptor{t->path, t->settings});
+    ++textureLoads_;
     if (!texture->CreateResource()) return fail("texture file missing or unreadable: " + t->path);
+    if (file) loaded.push_back({t->slot, *file, &t->settings, texture});
     r.textures[t->slot] = std::move(texture);
   }
   if (r.vertices) {

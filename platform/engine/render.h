@@ -123,6 +123,9 @@ class RenderComponent : public Component {
   const std::string& lastError() const { return lastError_; }
   // The descriptors the last CreateResource was given, in queue order.
   const std::vector<RenderDescriptor>& lastDescriptors() const { return lastDescriptors_; }
+  // Texture files the last CreateResource read: one a slot, file and settings, however often its
+  // descriptors name them.
+  int textureLoads() const { return textureLoads_; }
 
   std::shared_ptr<VertexStream> GetVertexStream() const { return resource_ ? resource_->vertices : nullptr; }
   std::shared_ptr<IndexStream> GetIndexStream() const { return resource_ ? resource_->indices : nullptr; }
@@ -180,6 +183,7 @@ class RenderComponent : public Component {
   std::vector<RenderDescriptor> lastDescriptors_;
   std::optional<RenderResource> resource_;
   int createCalls_ = 0;
+  int textureLoads_ = 0;
   std::string lastError_;
   std::optional<std::pair<std::size_t, std::size_t>> lastUpload_;
   std::size_t uploadedVertices_ = 0;

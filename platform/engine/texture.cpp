@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <string_view>
 #include <stdexcept>
 
 #include "platform/engine/file_system.h"
@@ -29,29 +32,77 @@ glm::u8vec4 TextureStream::GetStreamData(glm::ivec2 p) const {
   return {d[0], d[1], d[2], d[3]};
 }
 
+std::optional<TexturePictures::Picture> TexturePictures::read(const std::filesystem::path& file, bool premultipliedAlpha) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (!in || size < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), size);
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  const std::size_t key = std::hash<std::string_view>{}(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto [it, end] = entries_.equal_range(key); it != end; ++it)
+      if (it->second.premultiplied == premultipliedAlpha && it->second.bytes == bytes)
+        if (auto held = it->second.pixels.lock()) return Picture{it->second.size, std::move(held)};
+    for (const Failure& f : failures_)
+      if (f.key == key && f.bytes == bytes) return std::nullopt;
+  }
+  // Decoded outside the lock: workers may decode different pictures at once.
+  std::optional<RgbaImage> image = readPngBytes(bytes);
+  if (!image) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++decodes_;
+    failures_.push_back({key, std::move(bytes)});
+    if (failures_.size() > kFailuresKept) failures_.pop_front();
+    return std::nullopt;
+  }
+  if (premultipliedAlpha) {
+    auto& px = image->pixels;
+    for (std::size_t i = 0; i + 3 < px.size(); i += 4)
+      for (std::size_t c = 0; c < 3; ++c) px[i + c] = static_cast<std::uint8_t>((px[i + c] * px[i + 3] + 127) / 255);
+  }
+  Picture picture{{image->width, image->height}, std::make_shared<const std::vector<std::uint8_t>>(std::move(image->pixels))};
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++decodes_;
+  // Pictures nobody holds any more go, so what is kept follows what is in use.
+  std::erase_if(entries_, [](const auto& e) { return e.second.pixels.expired(); });
+  entries_.emplace(key, Entry{premultipliedAlpha, std::move(bytes), picture.size, picture.pixels});
+  return picture;
+}
+
+int TexturePictures::decodes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return decodes_;
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+  static const std::vector<std::uint8_t> none;
+  return pixels_ ? *pixels_ : none;
+}
+
 bool Texture::CreateResource() {
   if (!pending_) return false;
   TextureDescriptor descriptor = std::move(*pending_);
   pending_.reset();
   if (auto* file = std::get_if<TextureFileDescriptor>(&descriptor)) {
-    std::optional<RgbaImage> image;
+    std::optional<TexturePictures::Picture> picture;
     if (hasCurrentState())
-      if (auto resolved = currentEngine().get<FileSystem>().resolve(file->path)) image = readPng(*resolved);
-    if (!image) return false;
-    if (file->premultipliedAlpha) {
-      auto& px = image->pixels;
-      for (std::size_t i = 0; i + 3 < px.size(); i += 4)
-        for (std::size_t c = 0; c < 3; ++c)
-          px[i + c] = static_cast<std::uint8_t>((px[i + c] * px[i + 3] + 127) / 255);
-    }
+      if (auto resolved = currentEngine().get<FileSystem>().resolve(file->path))
+        picture = currentEngine().get<TexturePictures>().read(*resolved, file->premultipliedAlpha);
+    if (!picture) return false;
     created_ = true;
-    size_ = {image->width, image->height};
+    size_ = picture->size;
     file_ = file->path;
     host_id_.reset();
     premultiplied_ = file->premultipliedAlpha;
     settings_ = file->settings;
-    if (settings_.keepPixels) pixels_ = std::move(image->pixels);
-    else pixels_.clear();
+    if (settings_.keepPixels) pixels_ = std::move(picture->pixels);
+    else pixels_.reset();
     return true;
   }
   if (auto* host = std::get_if<TextureHostDescriptor>(&descriptor)) {
@@ -62,7 +113,7 @@ bool Texture::CreateResource() {
     host_id_ = host->id;
     premultiplied_ = false;
     settings_ = host->settings;
-    pixels_.clear();
+    pixels_.reset();
     return true;
   }
   auto& fromStream = std::get<TextureStreamDescriptor>(descriptor);
@@ -73,14 +124,14 @@ bool Texture::CreateResource() {
   host_id_.reset();
   premultiplied_ = false;
   settings_ = fromStream.settings;
-  pixels_ = fromStream.stream->pixels();
+  pixels_ = std::make_shared<const std::vector<std::uint8_t>>(fromStream.stream->pixels());
   return true;
 }
 
 glm::u8vec4 Texture::pixel(glm::ivec2 p) const {
-  if (pixels_.empty() || p.x < 0 || p.y < 0 || p.x >= size_.x || p.y >= size_.y)
+  if (pixels().empty() || p.x < 0 || p.y < 0 || p.x >= size_.x || p.y >= size_.y)
     throw std::out_of_range("pixel outside the texture");
-  const std::uint8_t* d = pixels_.data() + (static_cast<std::size_t>(p.y) * size_.x + p.x) * 4;
+  const std::uint8_t* d = pixels_->data() + (static_cast<std::size_t>(p.y) * size_.x + p.x) * 4;
   return {d[0], d[1], d[2], d[3]};
 }
 
@@ -104,12 +155,12 @@ glm::vec4 Texture::texel(int x, int y) const {
   x = wrapIndex(x, size_.x, settings_.wrapS);
   y = wrapIndex(y, size_.y, settings_.wrapT);
   if (x < 0 || y < 0) return settings_.borderColor;
-  const std::uint8_t* d = pixels_.data() + (static_cast<std::size_t>(y) * size_.x + x) * 4;
+  const std::uint8_t* d = pixels_->data() + (static_cast<std::size_t>(y) * size_.x + x) * 4;
   return glm::vec4(d[0], d[1], d[2], d[3]) / 255.0f;
 }
 
 glm::vec4 Texture::Sample(glm::vec2 uv) const {
-  if (pixels_.empty()) return glm::vec4(0.0f);
+  if (pixels().empty()) return glm::vec4(0.0f);
   const float fx = uv.x * static_cast<float>(size_.x) - 0.5f;
   const float fy = uv.y * static_cast<float>(size_.y) - 0.5f;
   if (settings_.magFilter == TextureFilter::Nearest)
@@ -125,7 +176,7 @@ glm::vec4 Texture::Sample(glm::vec2 uv) const {
 
 bool Texture::ChangeTextureBuffer(const TextureStream& stream) {
   if (!created_ || settings_.usage != TextureUsage::Writable || stream.size() != size_) return false;
-  pixels_ = stream.pixels();
+  pixels_ = std::make_shared<const std::vector<std::uint8_t>>(stream.pixels());
   return true;
 }
 

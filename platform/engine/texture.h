@@ -5,7 +5,11 @@
 // that cannot be read leaves the texture uncreated, size 0x0. Textures may be made on a worker
 // thread (with a script state of that engine current) and handed to the script thread.
 #include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -39,6 +43,8 @@ struct TextureSettings {
   bool keepPixels = true;
   // What ClampToBorder gives outside the image, channels 0..1.
   glm::vec4 borderColor{0.0f, 0.0f, 0.0f, 0.0f};
+
+  bool operator==(const TextureSettings&) const = default;
 };
 
 // Pixels written by the scripts, 8-bit RGBA, (0, 0) the top-left pixel.
@@ -77,6 +83,43 @@ struct TextureStreamDescriptor {
 };
 using TextureDescriptor = std::variant<TextureFileDescriptor, TextureStreamDescriptor, TextureHostDescriptor>;
 
+// The engine's decoded pictures, shared by every texture made from a file of the same bytes with the
+// same alpha handling while any of them keeps its pixels: a package naming one picture from many
+// meshes or passes holds it, and decodes it, once, not once a mention. Any thread may use it.
+class TexturePictures {
+ public:
+  struct Picture {
+    glm::ivec2 size{0, 0};
+    std::shared_ptr<const std::vector<std::uint8_t>> pixels;
+  };
+  // The file's picture: the one a texture still holds for these bytes, else decoded now. Nothing
+  // when the file cannot be read or is no readable PNG; bytes that failed to decode lately fail
+  // again at once, so one broken picture named many times is decoded once too.
+  std::optional<Picture> read(const std::filesystem::path& file, bool premultipliedAlpha);
+  // Decodes tried so far, those that failed included.
+  int decodes() const;
+
+  // How many failed pictures are remembered (the oldest is forgotten first).
+  static constexpr std::size_t kFailuresKept = 32;
+
+ private:
+  struct Entry {
+    bool premultiplied = false;
+    std::vector<std::uint8_t> bytes;
+    glm::ivec2 size{0, 0};
+    std::weak_ptr<const std::vector<std::uint8_t>> pixels;
+  };
+  mutable std::mutex mutex_;
+  // By a hash of the file's bytes; the bytes themselves decide.
+  std::multimap<std::size_t, Entry> entries_;
+  struct Failure {
+    std::size_t key = 0;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::deque<Failure> failures_;
+  int decodes_ = 0;
+};
+
 class Texture {
  public:
   static std::shared_ptr<Texture> create() { return std::shared_ptr<Texture>(new Texture()); }
@@ -103,7 +146,7 @@ class Texture {
   // Whether the colours were premultiplied by alpha on load.
   bool premultipliedAlpha() const { return premultiplied_; }
   const TextureSettings& settings() const { return settings_; }
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+  const std::vector<std::uint8_t>& pixels() const;
   // A kept pixel; out of range or not kept throws std::out_of_range.
   glm::u8vec4 pixel(glm::ivec2 p) const;
   // Filtered lookup at texture coordinates (0, 0) top-left to (1, 1) bottom-right, by the wrap and
@@ -125,7 +168,8 @@ class Texture {
   std::optional<int> host_id_;
   bool premultiplied_ = false;
   TextureSettings settings_;
-  std::vector<std::uint8_t> pixels_;
+  // Shared with other textures of the same picture; replaced, never written, by a change.
+  std::shared_ptr<const std::vector<std::uint8_t>> pixels_;
 };
 
 }  // namespace platform

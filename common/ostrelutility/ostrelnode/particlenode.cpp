@@ -1,5 +1,6 @@
 #include "common/ostrelutility/ostrelnode/particlenode.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -78,6 +79,14 @@ std::optional<std::string> folderOf(const std::string& path) {
   for (std::size_t i = dot + 1; i < name.size(); ++i)
     if (!std::isalnum(static_cast<unsigned char>(name[i]))) return std::nullopt;
   return path.substr(0, slash);
+}
+
+// Points in offset order, those of one offset as listed: the modifier keeps its points sorted by
+// inserting each after its equals, so handing them over sorted gives the same curve, while a list
+// given backwards would move every point held for every point added (quadratic in the file).
+template <class Point, class Offset>
+void inOffsetOrder(std::vector<Point>& points, Offset offsetOf) {
+  std::stable_sort(points.begin(), points.end(), [&](const Point& a, const Point& b) { return offsetOf(a) < offsetOf(b); });
 }
 
 platform::TextureSettings particleTextureSettings() {
@@ -505,13 +514,16 @@ void ParticleNode::readCpuParameter(const json& entry) {
         warn("Value", "is not a list of colour points");
         continue;
       }
+      std::vector<platform::ParticleModifier::ColorPoint> points;
       for (const json& point : *value) {
         auto offset = number(point, "Offset");
         auto rgb = numbers(point, "Value", 3);
         if (!offset) warn("Offset", "is missing from a colour point");
-        else if (rgb) m.AddColorPoint(*offset, glm::vec3(*rgb));
+        else if (rgb) points.push_back({*offset, glm::vec3(*rgb)});
         else if (!member(point, "Value")) warn("Value", "is missing from a colour point");
       }
+      inOffsetOrder(points, [](const auto& c) { return c.offset; });
+      for (const auto& c : points) m.AddColorPoint(c.offset, c.color);
     } else if (type == "Curve") {
       m.AddCurve(param);
       if (!value) continue;
@@ -519,6 +531,7 @@ void ParticleNode::readCpuParameter(const json& entry) {
         warn("Value", "is not a list of curve points");
         continue;
       }
+      std::vector<platform::ParticleModifier::CurvePoint> points;
       for (const json& point : *value) {
         auto pos = numbers(point, "Point", 2);
         if (!pos) {
@@ -531,8 +544,10 @@ void ParticleNode::readCpuParameter(const json& entry) {
         c.rightTangent = number(point, "Right_tangent").value_or(0.0f);
         c.leftMode = selected<platform::TangentMode>(GetParamEnum(text(point, "Left_mode")));
         c.rightMode = selected<platform::TangentMode>(GetParamEnum(text(point, "Right_mode")));
-        m.AddCurvePoint(param, c);
+        points.push_back(c);
       }
+      inOffsetOrder(points, [](const auto& c) { return c.position.x; });
+      for (const auto& c : points) m.AddCurvePoint(param, c);
     } else if (type == "Base") {
       if (auto v = number(d, "Value")) m.SetBaseValue(param, *v);
     } else if (type == "Random") {

@@ -9,6 +9,7 @@
 #include "common/ostrelutility/ostrelnode/meshnode.h"
 #include "common/ostrelutility/ostrelnode/ostrelnode.h"
 #include "common/ostrelutility/pbrlighting.h"
+#include "platform/engine/texture.h"
 #include "tests/support/resources.h"
 #include "tests/support/source_tree.h"
 
@@ -438,6 +439,32 @@ TEST_F(Models, AMeshNamedTwiceKeepsOnlyTheFirst) {
   EXPECT_EQ(model.node->children().size(), 1u);  // no orphan child drawn beside it
   EXPECT_EQ(materialOf(*model.GetMeshNode("m.mesh")), "comm:documents/material/nl_simple.material");
   EXPECT_EQ(model.GetBindBox(), platform::AABB({0, 0, 0}, {1, 1, 1}));
+}
+
+TEST_F(Models, MeshesNamingOnePictureHoldItOnce) {
+  // Fifty names of one mesh file, each with the same picture in three slots.
+  std::string entries;
+  for (int i = 0; i < 50; ++i)
+    entries += std::string(i ? "," : "") + R"({"name": ")" + std::to_string(i) + R"(/../m.mesh", "material": {
+        "pbrmetallicroughness": {"basecolortexture": {"path": "big.png"}, "metallicroughnesstexture": {"path": "mr.png"}}},
+        "boundingbox": {"min": [0, 0, 0], "max": [1, 1, 1]}})";
+  writeModel("crowd", entries);
+  w.writePng("docs:crowd/big.png", 64, 64, {9, 8, 7, 255});
+  ModelNode model;
+  model.CreateResource("docs:crowd");
+  ASSERT_EQ(model.nodes.size(), 50u);
+  EXPECT_EQ(w.engine().get<platform::TexturePictures>().decodes(), 2) << "big.png and mr.png";
+  const std::vector<std::uint8_t>* shared = nullptr;
+  for (const auto& [name, mesh] : model.nodes) {
+    ASSERT_TRUE(mesh->render->resource()) << name;
+    const auto& textures = mesh->render->resource()->textures;
+    ASSERT_TRUE(textures.count(slots::TEXTURE_DIFFUSE)) << name;
+    const platform::Texture& diffuse = *textures.at(slots::TEXTURE_DIFFUSE);
+    EXPECT_EQ(diffuse.pixel({63, 63}), glm::u8vec4(9, 8, 7, 255)) << name;
+    if (!shared) shared = &diffuse.pixels();
+    EXPECT_EQ(&diffuse.pixels(), shared) << name << " holds a picture of its own";
+    EXPECT_EQ(&textures.at(pbr("TEXTURE_ALDEBO"))->pixels(), shared) << name;
+  }
 }
 
 TEST_F(Models, AChildWhoseFilesAreMissingStaysWithoutAResource) {

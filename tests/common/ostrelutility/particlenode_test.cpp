@@ -294,6 +294,53 @@ TEST_F(Particles, TheEmitterSimulatesAndTheNodeDrivesIt) {
   EXPECT_EQ(e.age(), 0.0);
 }
 
+TEST_F(Particles, APictureEveryPassNamesOftenIsReadOnceASlot) {
+  w.writePng("docs:fx/big.png", 64, 64, {255, 255, 255, 255});
+  w.writePng("docs:fx/small.png", 2, 2, {255, 255, 255, 255});
+  // 200 mentions of the big picture in diffuse over two passes, with one of the small one between
+  // and one of the big one in slot 2.
+  std::string many;
+  for (int i = 0; i < 100; ++i) many += "1, ";
+  w.writeFile("docs:fx/many.json", R"({"Type": "CPU", "Data": {
+    "Textures": [{"Path": "big.png", "Slot": 0}, {"Path": "small.png", "Slot": 0}, {"Path": "./big.png", "Slot": 2}],
+    "Pass": [{"TextureIndex": [)" + many + R"(2, 1], "Parameters": [], "VertexShaderParts": [], "FragmentShaderParts": []},
+             {"TextureIndex": [)" + many + R"(3], "Parameters": [], "VertexShaderParts": [], "FragmentShaderParts": []}]}})");
+  ParticleNode n;
+  ASSERT_TRUE(n.CreateResource("docs:fx/many.json"));
+  std::size_t mentions = 0;
+  for (const Handed& h : testsupport::handed(*n.render)) mentions += h.kind == "texture";
+  EXPECT_EQ(mentions, 203u) << "every mention is still handed over";
+  EXPECT_EQ(n.render->textureLoads(), 3) << "big and small in diffuse, big in slot 2";
+  const auto& made = n.render->resource()->textures;
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made.at(platform::slots::TEXTURE_DIFFUSE)->GetSize(), glm::ivec2(64, 64)) << "the last mention wins";
+  EXPECT_EQ(made.at(platform::slots::TEXTURE_DIFFUSE + 2)->GetSize(), glm::ivec2(64, 64));
+}
+
+TEST_F(Particles, CurveAndColourPointsListedInAnyOrderEndInOffsetOrderTiesAsListed) {
+  w.writeFile("docs:fx/back.json", R"({"Type": "CPU", "Data": {"Pass": [{"TextureIndex": [], "Parameters": [
+    {"Name": "Scale", "Data": [{"Type": "Curve", "Value": [
+      {"Point": [0.9, 1]}, {"Point": [0.5, 2]}, {"Point": [0.1, 3]}, {"Point": [0.5, 4]}, {"Point": "bad"}, {"Point": [0.0, 5]}]}]},
+    {"Name": "Color", "Data": [{"Type": "Gradient", "Value": [
+      {"Offset": 1, "Value": [1, 0, 0]}, {"Offset": 0.25, "Value": [0, 1, 0]}, {"Offset": 0.25, "Value": [0, 0, 1]},
+      {"Offset": 0, "Value": [1, 1, 1]}]}]}],
+    "VertexShaderParts": [], "FragmentShaderParts": []}]}})");
+  ParticleNode n;
+  ASSERT_TRUE(n.CreateResource("docs:fx/back.json"));
+  const platform::ParticleModifier& m = *n.particlemodifier;
+  const ParticleParam scale = ParticleParam::Scale;
+  const std::vector<glm::vec2> curve{{0.0f, 5}, {0.1f, 3}, {0.5f, 2}, {0.5f, 4}, {0.9f, 1}};
+  ASSERT_EQ(m.GetCurvePointCount(scale), static_cast<int>(curve.size()));
+  for (std::size_t i = 0; i < curve.size(); ++i) EXPECT_EQ(m.GetCurvePosition(scale, static_cast<int>(i)), curve[i]) << i;
+  const std::vector<std::pair<float, glm::vec3>> colours{{0.0f, {1, 1, 1}}, {0.25f, {0, 1, 0}}, {0.25f, {0, 0, 1}}, {1.0f, {1, 0, 0}}};
+  ASSERT_EQ(m.GetColorPointCount(), static_cast<int>(colours.size()));
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    EXPECT_EQ(m.GetColorOffset(static_cast<int>(i)), colours[i].first) << i;
+    EXPECT_EQ(m.GetColorPoint(static_cast<int>(i)), colours[i].second) << i;
+  }
+  EXPECT_EQ(warnings().size(), 1u) << "the bad point is told about once";
+}
+
 TEST_F(Particles, AGpuConfigurationHoldsItsUniformsBackUntilTheResourceExists) {
   w.writeFile("docs:fx/glow.json", R"({"Type": "GPU", "Data": {"AlphaMode": "{ ADD }", "Pass": [
     {"TextureIndex": [1], "Parameters": [

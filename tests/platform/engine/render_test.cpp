@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/engine/material.h"
 #include "platform/engine/png_image.h"
 #include "platform/engine/render_target.h"
@@ -71,6 +75,62 @@ TEST(RenderComponent, ResourceKeepsTexturesStreamsAndTheBoxItWasMadeWith) {
   r->SetBindBox(platform::AABB({1, 1, -5}, {1, 1, -5}));
   EXPECT_EQ(r->GetBindBox().min.z, -5.0f);
   EXPECT_EQ(r->GetResourceBindBox().max.y, 3.0f);
+}
+
+TEST(RenderComponent, APictureNamedAgainForItsSlotIsReadOnce) {
+  testsupport::ResourceWorld w;
+  w.writeFile("comm:m/a.material");
+  w.writePng("docs:img/a.png", 3, 5, {1, 2, 3, 4});
+  w.writePng("docs:img/b.png", 2, 2, {9, 9, 9, 9});
+  using platform::RenderTextureDescriptor;
+  constexpr platform::ParameterSlot kDiffuse = platform::slots::TEXTURE_DIFFUSE;
+  constexpr platform::ParameterSlot kBump = platform::slots::TEXTURE_BUMP;
+  platform::TextureSettings dropped;
+  dropped.keepPixels = false;
+  struct Case {
+    const char* what;
+    std::vector<RenderTextureDescriptor> textures;
+    int loads;
+    // What the diffuse slot ends with.
+    glm::ivec2 size;
+    bool keepsPixels;
+  };
+  const Case cases[] = {
+      {"one file spelt three ways", {{kDiffuse, "docs:img/a.png", {}}, {kDiffuse, "docs:img/./a.png", {}},
+                                     {kDiffuse, "docs:img//a.png", {}}, {kDiffuse, "docs:x/../img/a.png", {}}}, 1, {3, 5}, true},
+      {"a hundred mentions", std::vector<RenderTextureDescriptor>(100, {kDiffuse, "docs:img/a.png", {}}), 1, {3, 5}, true},
+      {"the last of two files wins", {{kDiffuse, "docs:img/a.png", {}}, {kDiffuse, "docs:img/b.png", {}},
+                                      {kDiffuse, "docs:img/a.png", {}}, {kDiffuse, "docs:img/b.png", {}}}, 2, {2, 2}, true},
+      {"the same file for another slot", {{kDiffuse, "docs:img/a.png", {}}, {kBump, "docs:img/a.png", {}}}, 2, {3, 5}, true},
+      {"the same file by other settings", {{kDiffuse, "docs:img/a.png", {}}, {kDiffuse, "docs:img/a.png", dropped}}, 2, {3, 5}, false},
+  };
+  for (const Case& c : cases) {
+    auto r = RenderComponent::create();
+    for (const auto& t : c.textures) r->PushMetadata(t);
+    r->PushMetadata(platform::MaterialDescriptor{"comm:m/a.material"});
+    r->PushMetadata(platform::QuadMeshDescriptor{});
+    ASSERT_TRUE(r->CreateResource()) << c.what;
+    EXPECT_EQ(r->textureLoads(), c.loads) << c.what;
+    const auto& made = r->resource()->textures;
+    ASSERT_TRUE(made.count(kDiffuse)) << c.what;
+    EXPECT_EQ(made.at(kDiffuse)->GetSize(), c.size) << c.what;
+    EXPECT_EQ(!made.at(kDiffuse)->pixels().empty(), c.keepsPixels) << c.what;
+    if (made.count(kBump)) {
+      EXPECT_NE(made.at(kBump), made.at(kDiffuse)) << c.what << ": each slot its own texture";
+    }
+  }
+
+  // A repeat never hides a missing file named after it, and the count is the last creation's.
+  auto r = RenderComponent::create();
+  for (int i = 0; i < 3; ++i) r->PushMetadata(RenderTextureDescriptor{kDiffuse, "docs:img/a.png", {}});
+  r->PushMetadata(RenderTextureDescriptor{kBump, "docs:img/none.png", {}});
+  r->PushMetadata(platform::MaterialDescriptor{"comm:m/a.material"});
+  r->PushMetadata(platform::QuadMeshDescriptor{});
+  EXPECT_FALSE(r->CreateResource());
+  EXPECT_EQ(r->textureLoads(), 2);
+  r->PushMetadata(platform::QuadMeshDescriptor{});
+  EXPECT_FALSE(r->CreateResource()) << "no material";
+  EXPECT_EQ(r->textureLoads(), 0);
 }
 
 TEST(RenderComponent, QuadOptionsShapeTheBuiltInQuad) {
@@ -191,6 +251,88 @@ TEST(Texture, FileLoadsWithBorderWrappingPremultipliedAlphaAndKeepSource) {
   ASSERT_TRUE(kept->CreateResource());
   EXPECT_EQ(kept->pixel({0, 0}), glm::u8vec4(200, 100, 50, 128));
   EXPECT_NEAR(kept->Sample({1.3f, 0.5f}).r, 200 / 255.0f, 1e-6);  // clamp to edge by default
+}
+
+TEST(Texture, TexturesOfOnePictureShareItsDecodeWhileAnyKeepsIt) {
+  testsupport::ResourceWorld w;
+  w.writePng("docs:p.png", 2, 2, {200, 100, 50, 128});
+  w.writePng("docs:same.png", 2, 2, {200, 100, 50, 128});
+  auto& pictures = w.engine().get<platform::TexturePictures>();
+  auto load = [](const std::string& path, platform::TextureSettings settings = {}, bool premultiplied = false) {
+    auto t = platform::Texture::create();
+    t->PushMetadata(platform::TextureFileDescriptor{path, settings, premultiplied});
+    EXPECT_TRUE(t->CreateResource()) << path;
+    return t;
+  };
+  platform::TextureSettings dropped;
+  dropped.keepPixels = false;
+  platform::TextureSettings writable;
+  writable.usage = platform::TextureUsage::Writable;
+
+  auto a = load("docs:p.png");
+  auto b = load("docs:x/../p.png");
+  auto twin = load("docs:same.png");
+  EXPECT_EQ(pictures.decodes(), 1) << "one path spelt twice, and a file of the same bytes";
+  EXPECT_EQ(&a->pixels(), &b->pixels());
+  EXPECT_EQ(&a->pixels(), &twin->pixels());
+  EXPECT_EQ(b->sourceFile(), "docs:x/../p.png") << "each texture keeps its own name";
+
+  auto pre = load("docs:p.png", {}, true);
+  EXPECT_EQ(pictures.decodes(), 2) << "premultiplied alpha is another picture";
+  EXPECT_EQ(pre->pixel({0, 0}), glm::u8vec4(100, 50, 25, 128));
+  EXPECT_EQ(a->pixel({0, 0}), glm::u8vec4(200, 100, 50, 128));
+
+  auto sized = load("docs:p.png", dropped);
+  EXPECT_EQ(pictures.decodes(), 2) << "a held picture gives its size without a decode";
+  EXPECT_EQ(sized->GetSize(), glm::ivec2(2, 2));
+  EXPECT_TRUE(sized->pixels().empty());
+
+  // A writable texture of the picture changes only its own pixels.
+  auto canvas = load("docs:p.png", writable);
+  platform::TextureStream black(glm::ivec2(2, 2));
+  ASSERT_TRUE(canvas->ChangeTextureBuffer(black));
+  EXPECT_EQ(canvas->pixel({0, 0}), glm::u8vec4(0, 0, 0, 0));
+  EXPECT_EQ(a->pixel({0, 0}), glm::u8vec4(200, 100, 50, 128));
+
+  // The file rewritten is a new picture; textures made before keep the old one.
+  w.writePng("docs:p.png", 3, 1, {1, 2, 3, 255});
+  auto after = load("docs:p.png");
+  EXPECT_EQ(pictures.decodes(), 3);
+  EXPECT_EQ(after->GetSize(), glm::ivec2(3, 1));
+  EXPECT_EQ(after->pixel({2, 0}), glm::u8vec4(1, 2, 3, 255));
+  EXPECT_EQ(a->GetSize(), glm::ivec2(2, 2));
+  EXPECT_EQ(a->pixel({1, 1}), glm::u8vec4(200, 100, 50, 128));
+
+  // Once no texture keeps a picture it is decoded again.
+  a.reset();
+  b.reset();
+  twin.reset();
+  auto again = load("docs:same.png");
+  EXPECT_EQ(pictures.decodes(), 4);
+  EXPECT_EQ(again->pixel({0, 1}), glm::u8vec4(200, 100, 50, 128));
+
+  // A picture that fails to decode fails again without a decode, until its bytes change.
+  w.writePng("docs:broken.png", 64, 64, {5, 6, 7, 255});
+  const auto file = w.base() / "docs" / "broken.png";
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::size_t idat = bytes.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  bytes[idat + 6] = static_cast<char>(bytes[idat + 6] ^ 0x55);  // inside the compressed rows: the check fails
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+  for (const char* path : {"docs:broken.png", "docs:./broken.png", "docs:broken.png"}) {
+    auto t = platform::Texture::create();
+    t->PushMetadata(platform::TextureFileDescriptor{path, {}});
+    EXPECT_FALSE(t->CreateResource()) << path;
+    EXPECT_EQ(t->GetSize(), glm::ivec2(0, 0)) << path;
+  }
+  EXPECT_EQ(pictures.decodes(), 5);
+  w.writePng("docs:broken.png", 4, 4, {5, 6, 7, 255});
+  EXPECT_EQ(load("docs:broken.png")->GetSize(), glm::ivec2(4, 4));
+  EXPECT_EQ(pictures.decodes(), 6);
 }
 
 TEST(Texture, OverAHostTextureIdAtTheGivenSize) {
