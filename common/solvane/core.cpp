@@ -60,6 +60,38 @@ KeyBinding::~KeyBinding() { blackboard_.set(key_, std::move(saved_)); }
 
 BaseNode::BaseNode() : id(createUUID()), title(name) {}
 
+namespace {
+
+// Counts a run against the tick's budget; false once the budget is spent.
+bool spendRun(Tick& tick) {
+  return ++tick.runs <= BehaviorTree::kMaxRuns;
+}
+
+}  // namespace
+
+Status BaseNode::_execute(Tick& tick) {
+  if (!spendRun(tick)) {
+    overrun(tick);
+    return ERROR;
+  }
+  return this->tick(tick);
+}
+
+void BaseNode::_init(Tick& tick) {
+  if (!spendRun(tick)) {
+    overrun(tick);
+    return;
+  }
+  init(tick);
+}
+
+void BaseNode::overrun(Tick& tick) {
+  if (!tick.tree || tick.tree->warnedRuns_) return;
+  tick.tree->warnedRuns_ = true;
+  WARNING("BehaviorTree " + tick.tree->id.toText() + " : more than " + std::to_string(BehaviorTree::kMaxRuns) +
+          " node runs in one init or tick; the nodes past them do not run");
+}
+
 void BaseNode::_enter(Tick& tick) {
   tick._enterNode(*this);
   enter(tick);
@@ -115,13 +147,13 @@ Condition::Condition() = default;
 Composite::Composite() = default;
 
 void Composite::init(Tick& tick) {
-  for (BaseNode* c : children) c->init(tick);
+  for (BaseNode* c : children) c->_init(tick);
 }
 
 Decorator::Decorator() = default;
 
 void Decorator::init(Tick& tick) {
-  if (child) child->init(tick);
+  if (child) child->_init(tick);
 }
 
 std::optional<double> numberProperty(const nlohmann::json& properties, std::string_view key) {
@@ -321,7 +353,7 @@ Tick BehaviorTree::makeTick(const std::any& target, Blackboard* blackboard) {
 
 void BehaviorTree::init(const std::any& target, Blackboard* blackboard) {
   Tick t = makeTick(target, blackboard);
-  if (root) root->init(t);
+  if (root) root->_init(t);
 }
 
 void BehaviorTree::tick(const std::any& target, Blackboard* blackboard) {

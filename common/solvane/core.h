@@ -133,6 +133,8 @@ struct Tick {
   const std::any* target = nullptr;
   Blackboard* blackboard = nullptr;
   Blackboard* nodestage = nullptr;
+  // Node inits and executions this init or tick has run so far (BaseNode::_init, _execute).
+  std::size_t runs = 0;
 
   // Hooks of the open/close steps, which the execution path never takes.
   void _enterNode(BaseNode&) {}
@@ -160,8 +162,11 @@ class BaseNode {
   nlohmann::json properties = nlohmann::json::object();
   bool isOpen = false;
 
-  // A node's execution is its tick, nothing else.
-  Status _execute(Tick& tick) { return this->tick(tick); }
+  // A node's execution is its tick, nothing else. Past the tick's run budget
+  // (BehaviorTree::kMaxRuns) it is an ERROR and the node does not run.
+  Status _execute(Tick& tick);
+  // The node's init, counted against the same budget: past it the node is not initialised.
+  void _init(Tick& tick);
   void _enter(Tick& tick);
   void _open(Tick& tick);
   Status _tick(Tick& tick);
@@ -186,6 +191,10 @@ class BaseNode {
   // The number under key; 0 when none is stored.
   static double numberAt(const Blackboard::Memory& memory, std::string_view key);
   static void setNumber(Blackboard::Memory& memory, std::string_view key, double value);
+
+ private:
+  // One warning a tree when its budget is spent.
+  static void overrun(Tick& tick);
 };
 
 class Action : public BaseNode {
@@ -257,6 +266,10 @@ class BehaviorTree {
   static constexpr std::size_t kMaxLinkDepth = 256;
   // Far beyond any real tree (an effect package's trees hold a few hundred nodes).
   static constexpr std::size_t kMaxVisits = 65536;
+  // Node runs (inits and executions) one init or tick may make. Repeaters and person scopes run a
+  // child several times, so what they claim multiplies beyond what the links show; the budget keeps
+  // the cost of a tick bounded whatever they claim.
+  static constexpr std::size_t kMaxRuns = kMaxVisits;
 
   BehaviorTree();
   BehaviorTree(const BehaviorTree&) = delete;
@@ -290,6 +303,8 @@ class BehaviorTree {
   Tick makeTick(const std::any& target, Blackboard* blackboard);
 
   std::map<std::string, std::unique_ptr<BaseNode>, std::less<>> nodes_;
+  bool warnedRuns_ = false;
+  friend class BaseNode;
 };
 
 }  // namespace slv

@@ -71,7 +71,7 @@ EffectTargetScope* ObjectScope::tickScope(slv::Tick& tick) const { return child 
 void ObjectScope::initChild(slv::Tick& tick, const char* key, std::any value) {
   if (!child) return;
   slv::KeyBinding bound(*tick.blackboard, key, std::move(value));
-  child->init(tick);
+  child->_init(tick);
 }
 
 slv::Status ObjectScope::runChild(slv::Tick& tick, const char* key, std::any value) {
@@ -116,9 +116,12 @@ ParticleScope::ParticleScope(const nlohmann::json& properties, const std::any&) 
   if (auto p = vectorProperty(properties, "position")) position = *p;
   if (properties.is_object() && properties.contains("preloopcount")) {
     const std::optional<double> n = slv::numberProperty(properties, "preloopcount");
-    if (n && *n >= 0 && std::isfinite(*n) && std::floor(*n) == *n)
-      loopcnt = static_cast<long long>(*n);
-    else
+    if (n && *n >= 0 && std::isfinite(*n) && std::floor(*n) == *n) {
+      loopcnt = *n > static_cast<double>(kMaxPrewarmSteps) ? kMaxPrewarmSteps : static_cast<long long>(*n);
+      if (*n > static_cast<double>(kMaxPrewarmSteps))
+        nodeWarning(name, "\"preloopcount\" is above " + std::to_string(kMaxPrewarmSteps) + " steps; " +
+                              std::to_string(kMaxPrewarmSteps) + " are run");
+    } else
       nodeWarning(name, "\"preloopcount\" is not a whole number of steps; no pre-warm");
   }
 }
@@ -182,7 +185,7 @@ void TargetScope::init(slv::Tick& tick) {
   for (Person& person : targets) {
     tick.blackboard->set(kTargetScope, optionalPointer(target ? target->CreateTarget(person.index) : nullptr));
     tick.nodestage = person.store.get();
-    child->init(tick);
+    child->_init(tick);
   }
 }
 
