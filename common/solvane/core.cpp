@@ -89,7 +89,7 @@ void BaseNode::overrun(Tick& tick) {
   if (!tick.tree || tick.tree->warnedRuns_) return;
   tick.tree->warnedRuns_ = true;
   WARNING("BehaviorTree " + tick.tree->id.toText() + " : more than " + std::to_string(BehaviorTree::kMaxRuns) +
-          " node runs in one init or tick; the nodes past them do not run");
+          " node runs in one init or tick (trees run together share them); the nodes past them do not run");
 }
 
 void BaseNode::_enter(Tick& tick) {
@@ -340,9 +340,10 @@ std::optional<nlohmann::json> BehaviorTree::dump() const {
   return out;
 }
 
-Tick BehaviorTree::makeTick(const std::any& target, Blackboard* blackboard) {
+Tick BehaviorTree::makeTick(const std::any& target, Blackboard* blackboard, const std::size_t* runs) {
   if (!blackboard) throw std::runtime_error(kNoBlackboard);
   Tick t;
+  t.runs = runs ? *runs : 0;
   t.tree = this;
   t.debug = &debug;
   t.target = &target;
@@ -351,14 +352,16 @@ Tick BehaviorTree::makeTick(const std::any& target, Blackboard* blackboard) {
   return t;
 }
 
-void BehaviorTree::init(const std::any& target, Blackboard* blackboard) {
-  Tick t = makeTick(target, blackboard);
+void BehaviorTree::init(const std::any& target, Blackboard* blackboard, std::size_t* runs) {
+  Tick t = makeTick(target, blackboard, runs);
   if (root) root->_init(t);
+  if (runs) *runs = t.runs;
 }
 
-void BehaviorTree::tick(const std::any& target, Blackboard* blackboard) {
-  Tick t = makeTick(target, blackboard);
+void BehaviorTree::tick(const std::any& target, Blackboard* blackboard, std::size_t* runs) {
+  Tick t = makeTick(target, blackboard, runs);
   if (root) root->_execute(t);
+  if (runs) *runs = t.runs;
 }
 
 BaseNode* BehaviorTree::node(std::string_view key) const {

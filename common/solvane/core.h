@@ -292,15 +292,17 @@ class BehaviorTree {
   // The tree's fields with the root's id and empty "nodes" and "custom_nodes"; nothing without a root.
   std::optional<nlohmann::json> dump() const;
   // Both raise an error when no blackboard is given; a tree without a root runs nothing.
-  void init(const std::any& target, Blackboard* blackboard);
-  void tick(const std::any& target, Blackboard* blackboard);
+  // `runs`, when given, is a count of node runs shared with other trees: the init or tick counts on
+  // from it and adds its own, so trees run with one count share one budget.
+  void init(const std::any& target, Blackboard* blackboard, std::size_t* runs = nullptr);
+  void tick(const std::any& target, Blackboard* blackboard, std::size_t* runs = nullptr);
 
   // The loaded nodes by their key in the file.
   BaseNode* node(std::string_view key) const;
   std::size_t nodeCount() const { return nodes_.size(); }
 
  private:
-  Tick makeTick(const std::any& target, Blackboard* blackboard);
+  Tick makeTick(const std::any& target, Blackboard* blackboard, const std::size_t* runs);
 
   std::map<std::string, std::unique_ptr<BaseNode>, std::less<>> nodes_;
   bool warnedRuns_ = false;
