@@ -53,13 +53,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   testsupport::World world;
   static const std::filesystem::path assets = testsupport::sourcePath("assets");
-  // "root:" is a folder of its own: nothing here writes, but the file system wants all three.
-  static const std::filesystem::path root = [] {
-    auto p = std::filesystem::temp_directory_path() / ("qm_fuzz_behavior_tree_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  world.engine().get<platform::FileSystem>().setRoots({assets / "docs", assets / "comm", root}, &world.log());
+  // "root:" is a folder of its own, removed at exit: nothing here writes, but the file system wants all three.
+  static const struct Root {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("qm_fuzz_behavior_tree_" + std::to_string(::getpid()));
+    Root() { std::filesystem::create_directories(path); }
+    ~Root() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } root;
+  world.engine().get<platform::FileSystem>().setRoots({assets / "docs", assets / "comm", root.path}, &world.log());
   world.engine().get<platform::CalendarClock>().set(1000);
   world.state().get<SoundSimulation>().seed(5);
   auto detector = testsupport::installScriptedDetector();
