@@ -60,6 +60,38 @@ KeyBinding::~KeyBinding() { blackboard_.set(key_, std::move(saved_)); }
 
 BaseNode::BaseNode() : id(createUUID()), title(name) {}
 
+namespace {
+
+// Counts a run against the tick's budget; false once the budget is spent.
+bool spendRun(Tick& tick) {
+  return ++tick.runs <= BehaviorTree::kMaxRuns;
+}
+
+}  // namespace
+
+Status BaseNode::_execute(Tick& tick) {
+  if (!spendRun(tick)) {
+    overrun(tick);
+    return ERROR;
+  }
+  return this->tick(tick);
+}
+
+void BaseNode::_init(Tick& tick) {
+  if (!spendRun(tick)) {
+    overrun(tick);
+    return;
+  }
+  init(tick);
+}
+
+void BaseNode::overrun(Tick& tick) {
+  if (!tick.tree || tick.tree->warnedRuns_) return;
+  tick.tree->warnedRuns_ = true;
+  WARNING("BehaviorTree " + tick.tree->id.toText() + " : more than " + std::to_string(BehaviorTree::kMaxRuns) +
+          " node runs in one init or tick (trees run together share them); the nodes past them do not run");
+}
+
 void BaseNode::_enter(Tick& tick) {
   tick._enterNode(*this);
   enter(tick);
@@ -115,13 +147,13 @@ Condition::Condition() = default;
 Composite::Composite() = default;
 
 void Composite::init(Tick& tick) {
-  for (BaseNode* c : children) c->init(tick);
+  for (BaseNode* c : children) c->_init(tick);
 }
 
 Decorator::Decorator() = default;
 
 void Decorator::init(Tick& tick) {
-  if (child) child->init(tick);
+  if (child) child->_init(tick);
 }
 
 std::optional<double> numberProperty(const nlohmann::json& properties, std::string_view key) {
@@ -309,9 +341,10 @@ std::optional<nlohmann::json> BehaviorTree::dump() const {
   return out;
 }
 
-Tick BehaviorTree::makeTick(const std::any& target, Blackboard* blackboard) {
+Tick BehaviorTree::makeTick(const std::any& target, Blackboard* blackboard, const std::size_t* runs) {
   if (!blackboard) throw std::runtime_error(kNoBlackboard);
   Tick t;
+  t.runs = runs ? *runs : 0;
   t.tree = this;
   t.debug = &debug;
   t.target = &target;
@@ -320,15 +353,17 @@ Tick BehaviorTree::makeTick(const std::any& target, Blackboard* blackboard) {
   return t;
 }
 
-void BehaviorTree::init(const std::any& target, Blackboard* blackboard) {
-  Tick t = makeTick(target, blackboard);
-  if (root) root->init(t);
+void BehaviorTree::init(const std::any& target, Blackboard* blackboard, std::size_t* runs) {
+  Tick t = makeTick(target, blackboard, runs);
+  if (root) root->_init(t);
+  if (runs) *runs = t.runs;
 }
 
-void BehaviorTree::tick(const std::any& target, Blackboard* blackboard) {
-  Tick t = makeTick(target, blackboard);
+void BehaviorTree::tick(const std::any& target, Blackboard* blackboard, std::size_t* runs) {
+  Tick t = makeTick(target, blackboard, runs);
   lastStatus_.reset();
   if (root) lastStatus_ = root->_execute(t);
+  if (runs) *runs = t.runs;
 }
 
 BaseNode* BehaviorTree::node(std::string_view key) const {

@@ -133,6 +133,8 @@ struct Tick {
   const std::any* target = nullptr;
   Blackboard* blackboard = nullptr;
   Blackboard* nodestage = nullptr;
+  // Node inits and executions this init or tick has run so far (BaseNode::_init, _execute).
+  std::size_t runs = 0;
 
   // Hooks of the open/close steps, which the execution path never takes.
   void _enterNode(BaseNode&) {}
@@ -160,8 +162,11 @@ class BaseNode {
   nlohmann::json properties = nlohmann::json::object();
   bool isOpen = false;
 
-  // A node's execution is its tick, nothing else.
-  Status _execute(Tick& tick) { return this->tick(tick); }
+  // A node's execution is its tick, nothing else. Past the tick's run budget
+  // (BehaviorTree::kMaxRuns) it is an ERROR and the node does not run.
+  Status _execute(Tick& tick);
+  // The node's init, counted against the same budget: past it the node is not initialised.
+  void _init(Tick& tick);
   void _enter(Tick& tick);
   void _open(Tick& tick);
   Status _tick(Tick& tick);
@@ -186,6 +191,10 @@ class BaseNode {
   // The number under key; 0 when none is stored.
   static double numberAt(const Blackboard::Memory& memory, std::string_view key);
   static void setNumber(Blackboard::Memory& memory, std::string_view key, double value);
+
+ private:
+  // One warning a tree when its budget is spent.
+  static void overrun(Tick& tick);
 };
 
 class Action : public BaseNode {
@@ -257,6 +266,10 @@ class BehaviorTree {
   static constexpr std::size_t kMaxLinkDepth = 256;
   // Far beyond any real tree (an effect package's trees hold a few hundred nodes).
   static constexpr std::size_t kMaxVisits = 65536;
+  // Node runs (inits and executions) one init or tick may make. Repeaters and person scopes run a
+  // child several times, so what they claim multiplies beyond what the links show; the budget keeps
+  // the cost of a tick bounded whatever they claim.
+  static constexpr std::size_t kMaxRuns = kMaxVisits;
 
   BehaviorTree();
   BehaviorTree(const BehaviorTree&) = delete;
@@ -279,8 +292,10 @@ class BehaviorTree {
   // The tree's fields with the root's id and empty "nodes" and "custom_nodes"; nothing without a root.
   std::optional<nlohmann::json> dump() const;
   // Both raise an error when no blackboard is given; a tree without a root runs nothing.
-  void init(const std::any& target, Blackboard* blackboard);
-  void tick(const std::any& target, Blackboard* blackboard);
+  // `runs`, when given, is a count of node runs shared with other trees: the init or tick counts on
+  // from it and adds its own, so trees run with one count share one budget.
+  void init(const std::any& target, Blackboard* blackboard, std::size_t* runs = nullptr);
+  void tick(const std::any& target, Blackboard* blackboard, std::size_t* runs = nullptr);
   // What the root gave on the last tick, for whoever runs the tree to report; tick itself gives no
   // result. None before the first tick, after a load, or when the tree has no root.
   std::optional<Status> lastStatus() const { return lastStatus_; }
@@ -290,10 +305,12 @@ class BehaviorTree {
   std::size_t nodeCount() const { return nodes_.size(); }
 
  private:
-  Tick makeTick(const std::any& target, Blackboard* blackboard);
+  Tick makeTick(const std::any& target, Blackboard* blackboard, const std::size_t* runs);
 
   std::map<std::string, std::unique_ptr<BaseNode>, std::less<>> nodes_;
   std::optional<Status> lastStatus_;
+  bool warnedRuns_ = false;
+  friend class BaseNode;
 };
 
 }  // namespace slv

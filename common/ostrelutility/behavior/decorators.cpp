@@ -71,7 +71,7 @@ EffectTargetScope* ObjectScope::tickScope(slv::Tick& tick) const { return child 
 void ObjectScope::initChild(slv::Tick& tick, const char* key, std::any value) {
   if (!child) return;
   slv::KeyBinding bound(*tick.blackboard, key, std::move(value));
-  child->init(tick);
+  child->_init(tick);
 }
 
 slv::Status ObjectScope::runChild(slv::Tick& tick, const char* key, std::any value) {
@@ -116,16 +116,13 @@ ParticleScope::ParticleScope(const nlohmann::json& properties, const std::any&) 
   if (auto p = vectorProperty(properties, "position")) position = *p;
   if (properties.is_object() && properties.contains("preloopcount")) {
     const std::optional<double> n = slv::numberProperty(properties, "preloopcount");
-    if (!n || !(*n >= 0) || !std::isfinite(*n) || std::floor(*n) != *n) {
+    if (n && *n >= 0 && std::isfinite(*n) && std::floor(*n) == *n) {
+      loopcnt = *n > static_cast<double>(kMaxPrewarmSteps) ? kMaxPrewarmSteps : static_cast<long long>(*n);
+      if (*n > static_cast<double>(kMaxPrewarmSteps))
+        nodeWarning(name, "\"preloopcount\" is above " + std::to_string(kMaxPrewarmSteps) + " steps; " +
+                              std::to_string(kMaxPrewarmSteps) + " are run");
+    } else
       nodeWarning(name, "\"preloopcount\" is not a whole number of steps; no pre-warm");
-    } else if (*n > kMaxPrewarmSteps) {
-      // The package's count would set the cost of loading it; more steps than this warm nothing more.
-      nodeWarning(name, "\"preloopcount\" is more than " + std::to_string(kMaxPrewarmSteps) + " steps; " +
-                            std::to_string(kMaxPrewarmSteps) + " are run");
-      loopcnt = kMaxPrewarmSteps;
-    } else {
-      loopcnt = static_cast<long long>(*n);
-    }
   }
 }
 
@@ -188,7 +185,7 @@ void TargetScope::init(slv::Tick& tick) {
   for (Person& person : targets) {
     tick.blackboard->set(kTargetScope, optionalPointer(target ? target->CreateTarget(person.index) : nullptr));
     tick.nodestage = person.store.get();
-    child->init(tick);
+    child->_init(tick);
   }
 }
 
@@ -236,9 +233,7 @@ slv::Status TargetScope::tick(slv::Tick& tick) {
     board.set(kFaceScope, optionalPointer(f));
     board.set(kActionScope, optionalPointer(a));
     board.set(kTargetScope, optionalPointer(scope));
-    const slv::Status run = child->_execute(tick);
-    if (target) target->RecordRun(person.index, run);  // for the driver's frame report
-    status = slv::least(status, run);
+    status = slv::least(status, child->_execute(tick));
   }
   return status;
 }

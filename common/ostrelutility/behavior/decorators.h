@@ -57,8 +57,9 @@ class ParticleScope : public ObjectScope {
  public:
   // The pre-warm step of each loop at init.
   static constexpr double kPrewarmSpan = 0.033;
-  // Sixty seconds of pre-warm at the step above.
-  static constexpr long long kMaxPrewarmSteps = 1800;
+  // Pre-warm steps at most (about ten seconds): each is a whole particle update on the script
+  // thread at init, so a count the file claims must not set that cost.
+  static constexpr long long kMaxPrewarmSteps = 300;
 
   ParticleScope(const nlohmann::json& properties = nlohmann::json::object(), const std::any& target = {});
   void init(slv::Tick& tick) override;

@@ -58,7 +58,10 @@ bool EffectDriver::load(const platform::EffectPackage& package) {
     particleService(ParticleServiceStep::Initialize);
     serviceReady_ = true;
   }
-  for (Tree& t : trees_) t.tree->init(handle_, t.blackboard.get());
+  // The package's trees share one run budget at init and in each frame: listing a tree many times
+  // must not multiply what a frame may cost.
+  std::size_t runs = 0;
+  for (Tree& t : trees_) t.tree->init(handle_, t.blackboard.get(), &runs);
   return true;
 }
 
@@ -73,11 +76,12 @@ void EffectDriver::release() {
 
 void EffectDriver::update(double seconds, const std::shared_ptr<platform::CameraComponent>& camera) {
   if (!loaded_) return;
+  std::size_t runs = 0;
   for (Tree& t : trees_) {
     t.blackboard->set(kTimeSpan, seconds);
     t.blackboard->set(kMainCamera, camera);
     target_->ClearRuns();
-    t.tree->tick(handle_, t.blackboard.get());
+    t.tree->tick(handle_, t.blackboard.get(), &runs);
     t.status = t.tree->lastStatus();
     t.persons = target_->Runs();
   }

@@ -2,8 +2,9 @@
 // Runs a loaded effect package's behaviour trees: loads each tree with the effect registry, makes
 // the package's target (one target scope per person, shared by the trees) and a blackboard per
 // tree, inits every tree once, and then on every frame, after the detector's update, stores
-// "timespan" and "maincamera" and ticks the trees in the package's order. The face-effect module
-// runs it for the package it loaded.
+// "timespan" and "maincamera" and ticks the trees in the package's order. The trees share one run
+// budget (BehaviorTree::kMaxRuns) at init and one in each frame. The face-effect module runs it for
+// the package it loaded.
 #include <any>
 #include <functional>
 #include <memory>

@@ -457,3 +457,61 @@ TEST(SolvaneCore, InitReachesEveryNodeBelowStatefulOnes) {
 }
 
 }  // namespace
+
+// A repeater may claim any number of runs in one tick; the tick stops at its budget, each tick
+// has a budget of its own, and the tree warns once.
+TEST(SolvaneTree, OneTickRunsAtMostTheRunBudgetWhateverARepeaterClaims) {
+  const std::size_t budget = slv::BehaviorTree::kMaxRuns;
+  struct Case {
+    const char* repeater;
+    slv::Status leaf;
+    double maxLoop;
+    std::size_t leafTicks;  // in one tick
+  };
+  for (const Case& c : {Case{"Repeater", slv::SUCCESS, 2.0 * budget, budget - 1},
+                        Case{"RepeatUntilFailure", slv::SUCCESS, 2.0 * budget, budget - 1},
+                        Case{"RepeatUntilSuccess", slv::FAILURE, 2.0 * budget, budget - 1},
+                        // Within the budget nothing is cut: the root and the leaf's runs fill it exactly.
+                        Case{"Repeater", slv::SUCCESS, budget - 1.0, budget - 1},
+                        Case{"Repeater", slv::FAILURE, 100, 100}}) {
+    World w;
+    slv::NodeRegistry names;
+    names.add("Leaf", [&c](const json&, const std::any&) {
+      return std::make_unique<ScriptedNode>(std::vector<slv::Status>{c.leaf});
+    });
+    slv::BehaviorTree tree;
+    tree.load(json{{"root", "r"},
+                   {"nodes", {{"r", {{"name", c.repeater}, {"properties", {{"maxLoop", c.maxLoop}}}, {"child", "l"}}},
+                              {"l", {{"name", "Leaf"}}}}}},
+              &names);
+    auto* leaf = dynamic_cast<ScriptedNode*>(tree.node("l"));
+    slv::Blackboard bb;
+    tree.init({}, &bb);
+    tree.tick({}, &bb);
+    EXPECT_EQ(leaf->ticks, c.leafTicks) << c.repeater << " " << c.maxLoop;
+    const bool cut = c.maxLoop > budget;
+    // The repeater resumes from its count: a second tick runs again, up to the limit.
+    tree.tick({}, &bb);
+    const std::size_t limit = static_cast<std::size_t>(c.maxLoop);
+    EXPECT_EQ(leaf->ticks, cut ? 2 * c.leafTicks : std::min(limit, 2 * c.leafTicks)) << c.repeater << " " << c.maxLoop;
+    const auto warnings = w.log().find("node runs in one init or tick");
+    ASSERT_EQ(warnings.size(), cut ? 1u : 0u) << c.repeater << " " << c.maxLoop;
+    if (cut) {
+      EXPECT_EQ(warnings[0].level, platform::LogLevel::Warning);
+      EXPECT_TRUE(w.log().contains("more than " + std::to_string(budget) + " node runs"));
+    }
+  }
+}
+
+// Past the budget a node is not run: its execution is an ERROR and its init does not happen.
+TEST(SolvaneTree, PastTheBudgetExecutionIsAnErrorAndInitIsSkipped) {
+  NodeHarness h;
+  auto& leaf = h.make<ScriptedNode>();
+  h.tick.runs = slv::BehaviorTree::kMaxRuns - 1;
+  EXPECT_EQ(leaf._execute(h.tick), slv::SUCCESS);
+  leaf._init(h.tick);
+  EXPECT_EQ(leaf._execute(h.tick), slv::ERROR);
+  EXPECT_EQ(leaf.ticks, 1u);
+  EXPECT_EQ(leaf.inits, 0);
+  EXPECT_EQ(h.tick.runs, slv::BehaviorTree::kMaxRuns + 2);
+}

@@ -200,6 +200,45 @@ TEST_F(Driver, PersonsOfOnePackageShareTheirScopesAcrossTreesObjectsFiledPerTree
   EXPECT_NE(a, b);
 }
 
+// Listing a tree many times must not multiply a frame's cost: the trees share one budget of node
+// runs in each frame, and one at init.
+TEST_F(Driver, ThePackagesTreesShareOneRunBudgetInEachFrameAndAtInit) {
+  const std::size_t budget = slv::BehaviorTree::kMaxRuns;
+  w.writeFile("docs:brisvel/rep/rep.json", R"({"root": "r", "nodes": {
+      "r": {"name": "Repeater", "properties": {"maxLoop": 1e9}, "child": "l"},
+      "l": {"name": "SystemLoger", "properties": {"content": "rep"}}}})");
+  w.writeFile("docs:brisvel/rep/pkg.json", R"({"trees": ["rep.json", "rep.json", "rep.json"]})");
+  ASSERT_TRUE(fx().LoadResource("docs:brisvel/rep/pkg.json"));
+  auto reps = [this] {
+    const auto lines = messages();
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), "rep"));
+  };
+  fx().Update(0.1, nullptr);
+  EXPECT_EQ(reps(), budget - 1) << "the first tree spends the budget, the others run nothing";
+  fx().Update(0.1, nullptr);
+  EXPECT_EQ(reps(), 2 * (budget - 1)) << "each frame has a budget of its own";
+  EXPECT_EQ(w.log().find("node runs in one init or tick").size(), 3u) << "one warning a tree";
+  fx().ReleaseResource();
+
+  // A tree whose init visits 65535 nodes leaves no budget for the init of the one after it.
+  nlohmann::json nodes = nlohmann::json::object();
+  for (int i = 0; i < 15; ++i) {
+    const std::string next = "d" + std::to_string(i + 1);
+    nodes["d" + std::to_string(i)] = {{"name", "Sequence"}, {"children", {next, next}}};
+  }
+  nodes["d15"] = {{"name", "Succeeder"}};
+  w.writeFile("docs:brisvel/wide/wide.json", nlohmann::json{{"root", "d0"}, {"nodes", nodes}}.dump());
+  w.writeFile("docs:brisvel/wide/face.json", kFaceTree);
+  for (bool faceFirst : {true, false}) {
+    w.writeFile("docs:brisvel/wide/pkg.json",
+                faceFirst ? R"({"trees": ["face.json", "wide.json"]})" : R"({"trees": ["wide.json", "face.json"]})");
+    ASSERT_TRUE(fx().LoadResource("docs:brisvel/wide/pkg.json"));
+    const slv::Id tree = driver->trees()[faceFirst ? 0 : 1].tree->id;
+    EXPECT_EQ(driver->target().GetTarget(1)->GetModel({tree, slv::Id(std::string("m"))}) != nullptr, faceFirst);
+    fx().ReleaseResource();
+  }
+}
+
 }  // namespace
 
 namespace {

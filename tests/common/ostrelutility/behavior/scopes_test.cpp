@@ -12,6 +12,7 @@
 #include "platform/engine/script_state.h"
 #include "tests/support/effect_world.h"
 #include "tests/support/particle_world.h"
+#include "tests/support/solvane_fixture.h"
 
 namespace {
 
@@ -223,6 +224,38 @@ TEST_F(TargetScopes, TwoScopeNodesOfATreeShareThePersonsScope) {
   EXPECT_NE(b.inits[0].scope, b.inits[1].scope);
 }
 
+// Each person scope runs its child once per person, so nested scopes multiply: eleven levels of
+// three persons would run the leaf 3^11 times in one init and in one tick. Both stop at the run budget.
+TEST_F(TargetScopes, NestedScopesStopAtTheRunBudgetInInitAndTick) {
+  slv::NodeRegistry names;
+  names.add<TargetScope>("TargetScope");
+  names.add("Leaf", [](const nlohmann::json&, const std::any&) { return std::make_unique<testsupport::ScriptedNode>(); });
+  nlohmann::json nodes = nlohmann::json::object();
+  const int levels = 11;
+  for (int i = 0; i < levels; ++i)
+    nodes["t" + std::to_string(i)] = {{"name", "TargetScope"},
+                                      {"properties", persons({1, 2, 3})},
+                                      {"child", i + 1 < levels ? "t" + std::to_string(i + 1) : std::string("leaf")}};
+  nodes["leaf"] = {{"name", "Leaf"}};
+  slv::BehaviorTree tree;
+  tree.load(nlohmann::json{{"root", "t0"}, {"nodes", nodes}}, &names, h.target);
+  auto* leaf = dynamic_cast<testsupport::ScriptedNode*>(tree.node("leaf"));
+  ASSERT_NE(leaf, nullptr);
+  h.detector->setFaces({{100, 200}, {300, 600}, {500, 1000}});
+  slv::Blackboard board;
+  const std::size_t budget = slv::BehaviorTree::kMaxRuns;
+  tree.init(h.target, &board);
+  EXPECT_GT(leaf->inits, 0);
+  EXPECT_LT(static_cast<std::size_t>(leaf->inits), budget);
+  tree.tick(h.target, &board);
+  EXPECT_GT(leaf->ticks, 0u);
+  EXPECT_LT(leaf->ticks, budget);
+  EXPECT_FALSE(board.find(kTargetScope));
+  int warnings = 0;
+  for (const auto& w : h.warnings()) warnings += w.find("node runs in one init or tick") != std::string::npos;
+  EXPECT_EQ(warnings, 1);
+}
+
 class ObjectScopes : public ::testing::Test {
  protected:
   ObjectScopes() {
@@ -271,8 +304,8 @@ TEST_F(ObjectScopes, ANestedModelScopeHidesTheOuterForItsSubtreeOnly) {
 TEST_F(ObjectScopes, PreloopCountAdvancesEachParticleAtInit) {
   // A count over the cap runs the cap (1e300 does not fit a whole-number type); a count that is not
   // a whole number of steps runs none.
-  for (auto [count, age] : {std::pair{30.0, 30 * 0.033}, std::pair{0.0, 0.0}, std::pair{1800.0, 1800 * 0.033},
-                            std::pair{1801.0, 1800 * 0.033}, std::pair{1e300, 1800 * 0.033},
+  for (auto [count, age] : {std::pair{30.0, 30 * 0.033}, std::pair{0.0, 0.0}, std::pair{300.0, 300 * 0.033},
+                            std::pair{301.0, 300 * 0.033}, std::pair{1e300, 300 * 0.033},
                             std::pair{-3.0, 0.0}, std::pair{2.5, 0.0}}) {
     auto& leaf = h.make<Probe>();
     auto& s = h.make<ParticleScope>(
@@ -289,6 +322,31 @@ TEST_F(ObjectScopes, PreloopCountAdvancesEachParticleAtInit) {
     }
     EXPECT_EQ(h.run(s), SUCCESS);
     EXPECT_FALSE(h.bound(kParticleScope));
+  }
+}
+
+// The pre-warm is capped: a count the file claims must not decide how long init takes.
+TEST_F(ObjectScopes, PreloopCountAboveTheCapRunsTheCapWithOneWarning) {
+  const long long cap = ParticleScope::kMaxPrewarmSteps;
+  struct Case {
+    double count;
+    long long steps;
+    bool warned;
+  };
+  for (const Case& c : {Case{static_cast<double>(cap), cap, false}, Case{cap + 1.0, cap, true}, Case{1e15, cap, true}}) {
+    h.world.log().clear();
+    auto& s = h.make<ParticleScope>(nlohmann::json{{"a", "docs:fx/rain.json"}, {"preloopcount", c.count}});
+    s.child = &h.make<Probe>();
+    ASSERT_EQ(s.loopcnt, c.steps) << c.count;  // an uncapped count would hang the init below
+    int warnings = 0;
+    for (const auto& w : h.warnings()) warnings += w.find("\"preloopcount\" is above") != std::string::npos;
+    EXPECT_EQ(warnings, c.warned ? 1 : 0) << c.count;
+    h.init(s);
+    const ParticleList* list = person->GetParticles({h.tree.id, s.id});
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_NEAR(list->front()->emitter->age(), static_cast<double>(c.steps) * ParticleScope::kPrewarmSpan, 1e-9)
+        << c.count;
   }
 }
 
