@@ -233,7 +233,9 @@ slv::Status TargetScope::tick(slv::Tick& tick) {
     board.set(kFaceScope, optionalPointer(f));
     board.set(kActionScope, optionalPointer(a));
     board.set(kTargetScope, optionalPointer(scope));
-    status = slv::least(status, child->_execute(tick));
+    const slv::Status run = child->_execute(tick);
+    if (target) target->RecordRun(person.index, run);  // for the driver's frame report
+    status = slv::least(status, run);
   }
   return status;
 }
