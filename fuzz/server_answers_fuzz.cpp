@@ -10,13 +10,16 @@
 //   2 the answer to a status request (the host's refresh operation asks for one if none waits),
 //   3 a push, 4 a room push,
 //   5 the answer to any task sent so far, answered or not (late, repeated or misdirected answers),
-//   6 the host ends the match first, then the text answers the latest unanswered task,
-//   7 the host starts the match again first, then the text answers a task of the old match;
+//   6 the host ends the match first (bit 4: a win), then the text answers a task left unanswered
+//     before the end (bits 5-6, counted from the latest),
+//   7 the host starts the match again first, then the text answers a task of the old match (bits
+//     4-6, counted from the latest, answered or not);
 // for 0-2 bits 4-6 pick the waiting task, counted from the latest; bit 3 makes it a failure. The
 // frame byte's bits 0-4 are the frames run after the part (the clock at 60 a second), its bit 7
 // makes an empty text no text at all.
 // QM_FUZZ_TRACE=1 in the environment prints the run's trace lines (tasks, answers, views, log).
-// Checks besides the sanitizers: blood only falls and stays from 0 to 100 while a match runs.
+// Checks besides the sanitizers: blood only falls and stays from 0 to 100 while a match runs; an
+// answer or push of an ended match (6) or of the match before a new start (7) changes nothing.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -174,6 +177,34 @@ class Match {
   std::abort();
 }
 
+// What an answer may change on the board: blood, the own queue and the chicks on the tracks.
+struct Board {
+  int64_t selfBlood, enemyBlood, firstChick, tracks, chicks;
+
+  static Board of(const LogicController& logic) {
+    int64_t chicks = 0;
+    for (const auto& [id, track] : logic.trackChickenMap)
+      for (const ChickenList* list :
+           {&track->getFlockChickenList(), &track->getSelfChickenList(), &track->getEnemyChickenList()})
+        if (*list) chicks += static_cast<int64_t>((*list)->size());
+    return {logic.selfScore, logic.enemyScore, logic.waitChickenInfo.getFirstChickenId(),
+            static_cast<int64_t>(logic.trackChickenMap.size()), chicks};
+  }
+};
+
+// An answer or push of an ended or replaced match leaves the board as it was.
+void expectUnchanged(const Board& before, const LogicController& logic) {
+  const Board after = Board::of(logic);
+  if (after.selfBlood != before.selfBlood)
+    fail("an earlier match's answer changed the own blood", before.selfBlood, after.selfBlood);
+  if (after.enemyBlood != before.enemyBlood)
+    fail("an earlier match's answer changed the opponent's blood", before.enemyBlood, after.enemyBlood);
+  if (after.firstChick != before.firstChick)
+    fail("an earlier match's answer moved the own queue", before.firstChick, after.firstChick);
+  if (after.tracks != before.tracks) fail("an earlier match's answer changed the tracks", before.tracks, after.tracks);
+  if (after.chicks != before.chicks) fail("an earlier match's answer changed the chicks", before.chicks, after.chicks);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -220,17 +251,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 5:
         if (auto opid = Match::pick(match.tasks(0, false), back)) match.answer(*opid, success, text);
         break;
-      case 6:
+      case 6: {
+        // The end's own tasks (the push unregistrations) are not among those answered.
+        const std::vector<int64_t> open = match.tasks(0, true);
         match.data(R"([{"operation":2,"extInfo":{"gameStats":1,"win":)" + std::string(back & 1 ? "true" : "false") +
                    "}}]");
-        if (auto opid = Match::pick(match.tasks(0, true), 0)) match.answer(*opid, success, text);
+        if (auto opid = Match::pick(open, back >> 1)) {
+          const Board before = Board::of(*match.logic());
+          match.answer(*opid, success, text);
+          expectUnchanged(before, *match.logic());
+        }
         break;
+      }
       case 7: {
         const std::vector<int64_t> old = match.tasks(0, false);
         match.data(startOperation(setup).dump());
         selfBlood = match.logic()->selfScore;
         enemyBlood = match.logic()->enemyScore;
-        if (auto opid = Match::pick(old, back)) match.answer(*opid, success, text);
+        if (auto opid = Match::pick(old, back)) {
+          const Board before = Board::of(*match.logic());
+          match.answer(*opid, success, text);
+          expectUnchanged(before, *match.logic());
+        }
         break;
       }
     }
