@@ -153,10 +153,16 @@ LogicController::LogicController()
 
 LogicController::~LogicController() = default;
 
-TaskCallback LogicController::guard(std::function<void(bool, const std::optional<std::string>&)> fn) {
+TaskCallback LogicController::guard(std::string_view name,
+                                    std::function<void(bool, const std::optional<std::string>&)> fn) {
   std::weak_ptr<int> alive = alive_;
-  return [alive, fn = std::move(fn)](bool is_success, const std::optional<std::string>& result) {
+  return [this, alive, name, match = match_, fn = std::move(fn)](bool is_success,
+                                                                 const std::optional<std::string>& result) {
     if (alive.expired()) return;
+    if (match != match_) {
+      debug_log("%s answer dropped: it belongs to an earlier match", name);
+      return;
+    }
     fn(is_success, result);
   };
 }
@@ -210,6 +216,7 @@ void LogicController::initGameConfigInfo(std::optional<int64_t> appId, int64_t s
   }
   debug_log("initGameConfigInfo selfUid=%s playerId=%s gameRoomId=%s chickBornInterval=%s", selfUid, playerId,
             std::to_string(gameRoomId), interval);
+  ++match_;
   gameConfigInfo.setAppId(appId);
   gameConfigInfo.setSelfUid(selfUid);
   gameConfigInfo.setPlayerId(playerId);
@@ -354,11 +361,11 @@ void LogicController::placeChickenRequest(int clickTrackId) {
   const int64_t number = first->getChickenId();
   const int size = first->getChickenSize();
   debug_log("placeChickenRequest clickTrackId=%s chickNum=%s chickType=%s", clickTrackId, number, size);
-  protoHelper.placeChickenRequest(gameConfigInfo.getAppId(), gameConfigInfo.getSelfPlayerId(),
-                                  gameConfigInfo.getGameRoomId(), size, clickTrackId, number,
-                                  guard([this, number](bool ok, const std::optional<std::string>& result) {
-                                    placeChickenRequestCB(number, ok, result);
-                                  }));
+  protoHelper.placeChickenRequest(
+      gameConfigInfo.getAppId(), gameConfigInfo.getSelfPlayerId(), gameConfigInfo.getGameRoomId(), size, clickTrackId,
+      number, guard("placeChickenRequest", [this, number](bool ok, const std::optional<std::string>& result) {
+        placeChickenRequestCB(number, ok, result);
+      }));
 }
 
 void LogicController::placeChickenRequestCB(int64_t requestedChickenId, bool is_success,
@@ -366,6 +373,10 @@ void LogicController::placeChickenRequestCB(int64_t requestedChickenId, bool is_
   static constexpr std::string_view name = "placeChickenRequest";
   // Any answer opens the throttle.
   placeChickenRequestWaitTime = UIGlobal.chick_born_defaul_interval;
+  if (!canReciveRequest) {
+    debug_log("placeChickenRequest answer dropped: the match is not live");
+    return;
+  }
   std::optional<json> answer = decodeAnswer(name, is_success, result);
   if (!answer) return;
   debug_log("placeChickenRequest answer=%s", *result);
@@ -577,10 +588,10 @@ int64_t LogicController::getRealChickenIdByPlayerId(int64_t playerId, int64_t ch
 // ---- scores and blood ---------------------------------------------------------------------------
 
 void LogicController::chickenScoreRequest() {
-  protoHelper.quillmarScoreRequest(gameConfigInfo.getAppId(), gameConfigInfo.getGameRoomId(),
-                                   guard([this](bool ok, const std::optional<std::string>& result) {
-                                     chickenScoreRequestCB(ok, result);
-                                   }));
+  protoHelper.quillmarScoreRequest(
+      gameConfigInfo.getAppId(), gameConfigInfo.getGameRoomId(),
+      guard("chickenScoreRequest",
+            [this](bool ok, const std::optional<std::string>& result) { chickenScoreRequestCB(ok, result); }));
 }
 
 void LogicController::chickenScoreRequestCB(bool is_success, const std::optional<std::string>& result) {
@@ -627,9 +638,9 @@ void LogicController::setPlayerScore(int64_t playerId, int64_t score, bool needA
 // ---- the other players' placements --------------------------------------------------------------
 
 void LogicController::chickenOpponentOperationNotify() {
-  protoHelper.quillmarOpponentOperationNotify(guard([this](bool ok, const std::optional<std::string>& result) {
-    chickenOpponentOperationNotifyCB(ok, result);
-  }));
+  protoHelper.quillmarOpponentOperationNotify(guard(
+      "chickenOpponentOperationNotify",
+      [this](bool ok, const std::optional<std::string>& result) { chickenOpponentOperationNotifyCB(ok, result); }));
 }
 
 void LogicController::chickenOpponentOperationNotifyCB(bool is_success, const std::optional<std::string>& result) {
@@ -699,10 +710,10 @@ void LogicController::chickenOpponentOperationNotifyCB(bool is_success, const st
 void LogicController::refreshGameStatus() { quillmarGameStatusRequest(); }
 
 void LogicController::quillmarGameStatusRequest() {
-  protoHelper.quillmarGameStatusRequest(gameConfigInfo.getAppId(), gameConfigInfo.getGameRoomId(),
-                                        guard([this](bool ok, const std::optional<std::string>& result) {
-                                          quillmarGameStatusRequestCB(ok, result);
-                                        }));
+  protoHelper.quillmarGameStatusRequest(
+      gameConfigInfo.getAppId(), gameConfigInfo.getGameRoomId(),
+      guard("quillmarGameStatusRequest",
+            [this](bool ok, const std::optional<std::string>& result) { quillmarGameStatusRequestCB(ok, result); }));
 }
 
 void LogicController::quillmarGameStatusRequestCB(bool is_success, const std::optional<std::string>& result) {
@@ -772,6 +783,7 @@ void LogicController::quillmarGameStatusRequestCB(bool is_success, const std::op
 void LogicController::reset(std::optional<int64_t> gameStats, bool win) {
   debug_log("reset gameStats=%s win=%s", gameStats, win);
   protoHelper.reset();
+  ++match_;
   canReciveRequest = false;
   selfWaitTime = chickBornInterval + 1;
   waitChickenInfo.setTrackId(0);

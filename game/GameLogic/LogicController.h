@@ -112,8 +112,11 @@ class LogicController : public IGameCallback {
   std::unique_ptr<TrackChickenInfo> makeTrackChickenInfo(int trackId);
   // Whether a server chick list fits the track's decoding; logs what does not.
   bool chickStatsFit(std::string_view answer, const nlohmann::json& chickStats) const;
-  // A registry callback that does nothing once this controller is gone.
-  TaskCallback guard(std::function<void(bool, const std::optional<std::string>&)> fn);
+  // A registry callback that does nothing once this controller is gone, or once the match it was
+  // sent in has ended or given way to another: an answer belongs to the match that asked.
+  TaskCallback guard(std::string_view name, std::function<void(bool, const std::optional<std::string>&)> fn);
 
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  // Counts match starts and ends; a callback keeps the count of its sending.
+  uint64_t match_ = 0;
 };

@@ -1,4 +1,5 @@
 // The match controller's track callbacks, scores and blood, pushes, status pull and the end of a match.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -306,6 +307,90 @@ TEST_F(AnswersTest, EndWithAResultStopsEveryChickAndLaterAnswersAreDropped) {
   EXPECT_EQ(logic.selfScore, 100);
   // The frozen tracks stay until the next match start.
   EXPECT_EQ(logic.trackChickenMap.size(), 2u);
+}
+
+// An answer or push that fits the running match but belongs to a match that ended, or was replaced
+// by a new start, changes nothing: no chick, no blood, no queue step, no request sent.
+TEST_F(AnswersTest, AnswersOfAnEndedOrEarlierMatchChangeNothing) {
+  struct Kind {
+    const char* name;
+    std::function<int64_t()> send;  // sends the request, gives the id the answer goes to
+    json answer;
+  };
+  const std::vector<Kind> kinds = {
+      {"place",
+       [&] {
+         logic.clickTrackCB(2);
+         return lastPlaceOpid();
+       },
+       placeAnswer(2, 4, XL, {own(1, S, 2, 1)})},
+      {"place 503",
+       [&] {
+         logic.clickTrackCB(2);
+         return lastPlaceOpid();
+       },
+       placeAnswer(2, 4, XL, {own(1, S, 2, 1)}, 503)},
+      {"place 522",
+       [&] {
+         logic.clickTrackCB(2);
+         return lastPlaceOpid();
+       },
+       placeAnswer(2, 4, XL, {own(1, S, 2, 1)}, 522)},
+      {"score",
+       [&] {
+         logic.chickenScoreRequest();
+         return scoreRequests().back().at("opid").get<int64_t>();
+       },
+       scoreAnswer(9, 30, 40)},
+      {"status",
+       [&] {
+         logic.quillmarGameStatusRequest();
+         return statusRequests().back().at("opid").get<int64_t>();
+       },
+       json{{"playerInfos", {{{"playerId", 1}, {"nextChickRank", 1}, {"score", 40}, {"myNextChickType", {XL}}}}},
+            {"gameStats", {{"3", {opp(1, S, 1, 17)}}}}}},
+      {"push", [&] { return pushOpid(); }, push(200, 2, 1, {opp(1, S, 1, 18)}, M)},
+  };
+  for (const Kind& kind : kinds) {
+    for (const bool restarted : {false, true}) {
+      SCOPED_TRACE(std::string(kind.name) + (restarted ? " after a new start" : " after the end"));
+      start1v1();
+      const int64_t opid = kind.send();
+      if (restarted)
+        start1v1();  // the host may start the next match without ending this one
+      else
+        logic.reset(1, true);
+      forget();
+      answer(opid, kind.answer);
+      EXPECT_TRUE(trace().empty());
+      EXPECT_EQ(logic.selfScore, 100);
+      EXPECT_EQ(logic.enemyScore, 100);
+      EXPECT_EQ(logic.waitChickenInfo.getFirstChickenId(), 1);
+      EXPECT_EQ(logic.waitChickenInfo.getFirstWaitChicken()->getChickenSize(), S);
+      EXPECT_TRUE(logic.trackChickenMap.empty());
+    }
+  }
+  // A tap after the end still sends a request; its answer places nothing.
+  start1v1();
+  logic.reset(1, true);
+  logic.clickTrackCB(2);
+  forget();
+  answerPlace(placeAnswer(2, 4, XL, {own(1, S, 2, 1)}));
+  EXPECT_TRUE(trace().empty());
+  EXPECT_TRUE(logic.trackChickenMap.empty());
+  EXPECT_EQ(logic.waitChickenInfo.getFirstChickenId(), 1);
+
+  // The new match's own answers are taken.
+  start1v1();
+  logic.chickenScoreRequest();
+  start1v1();
+  score(9, 30, 40);
+  EXPECT_EQ(logic.selfScore, 30);
+  EXPECT_EQ(logic.enemyScore, 40);
+  placeFirstChick(2);
+  EXPECT_EQ(logic.trackChickenMap.count(2), 1u);
+  pushed(push(200, 3, 1, {opp(1, S, 1, 18)}, M));
+  EXPECT_EQ(logic.trackChickenMap.count(3), 1u);
 }
 
 TEST_F(AnswersTest, EndWithoutAResultResetsTheScreenAndALossDropsTheOwnBlood) {
