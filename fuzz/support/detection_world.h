@@ -9,11 +9,11 @@
 //
 // "comm:" holds the detectors' materials and a copy of the recorded sample clip under
 // "comm:documents/noise/"; each input writes its own recorded file there.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -50,7 +50,12 @@ class DetectionFolders {
       std::ofstream(base / "comm/documents/material" / (std::string(m) + ".material")) << "material";
     std::filesystem::copy(testsupport::sourcePath("assets/comm/documents/noise"), base / "comm/documents/noise",
                           std::filesystem::copy_options::recursive);
-    std::atexit([] { std::filesystem::remove_all(get().base); });
+  }
+  // Removed by the destructor, not an atexit function: one registered while this object is still
+  // being made would run after it is gone.
+  ~DetectionFolders() {
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
   }
 };
 
