@@ -45,10 +45,17 @@ for n in "${names[@]}"; do
   seeds=("$root/fuzz/corpus/$n")
   [ -d "$root/fuzz/regressions/$n" ] && seeds+=("$root/fuzz/regressions/$n")
   if [ -f "$root/fuzz/corpus/$n.seeds" ]; then
+    # libFuzzer takes only folders: listed files are copied into one of their own.
+    files="$out/seeds/$n"
+    rm -rf "$files"
+    mkdir -p "$files"
     while IFS= read -r line; do
       case "$line" in ''|'#'*) continue ;; esac
-      for p in $root/$line; do [ -e "$p" ] && seeds+=("$p"); done
+      for p in $root/$line; do
+        if [ -d "$p" ]; then seeds+=("$p"); elif [ -f "$p" ]; then cp "$p" "$files/$(echo "${p#"$root"/}" | tr / _)"; fi
+      done
     done < "$root/fuzz/corpus/$n.seeds"
+    seeds+=("$files")
   fi
   # -close_fd_mask=1: the code under test may write to standard output on every input.
   args=(-timeout=5 -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 -close_fd_mask=1
