@@ -1,12 +1,13 @@
 // The host's detection arrays (the phone builds): per frame a face array and an action array as the
 // host bridge's detection part answers them, read by the host detector on its frame step, for at
 // most 16 frames, and what it hands out read back.
-// Input: a frame count byte, then per frame: a size byte (which camera picture size SetTexture
-// gives first, or none), the face array (faces 0 to 4 and a remainder of 0 to 214 numbers, a fill
-// kind for every number and up to 32 numbers set one by one), an action array byte (absent, or up
-// to 63 numbers, each given), and an action code the effects ask the host to detect. A number is a
-// kind byte and its payload: raw doubles, small whole numbers, NaN, infinities, -1, huge values,
-// fractions.
+// Input: a head byte (frames 1 to 16; bit 0x10: person segmentation on; 0x20: a host without the
+// action activation), then per frame: a size byte (the camera picture size SetTexture gives first:
+// one of five, or any two numbers, or none), the face array (faces 0 to 4 and a remainder of 0 to
+// 214 numbers, a fill kind for every number and up to 32 numbers set one by one), an action array
+// byte (absent, or up to 63 numbers, each given), and an action code the effects ask the host to
+// detect. A number is a kind byte and its payload: raw doubles, small whole numbers, NaN,
+// infinities, -1, huge values, fractions.
 // Checks besides the sanitizers: every step is a new frame with the new-frame functions run once;
 // before a size nothing is built; after it one face per whole 215 numbers, each with 106 points and
 // the array's angles, the face-effect module's number of person lists, never more actions than the
@@ -84,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzsupport::InputScope scope(w.log());
   auto host = std::make_shared<platform::host::ScriptedHostDetection>();
   w.world.engine().get<platform::host::NativeBridge>().detection = host;
+  const std::uint8_t head = in.byte();
+  host->setOffersActivation(!(head & 0x20));
   // The state's own detector is made once; each input runs one of its own.
   auto detector = std::make_shared<videodecet::androidvideodetect>();
   detector->Initialize("", "", "");
@@ -93,11 +96,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t persons =
       static_cast<std::size_t>(w.world.state().get<platform::FaceEffectModule>().GetMaxHeadTargets());
 
+  if (head & 0x10) detector->SetCnnSegMark(true);
+
   static const glm::vec2 kSizes[] = {{720, 1280}, {1280, 720}, {180, 320}, {1, 1}, {0, 0}};
-  const int frames = in.byte() % 16 + 1;
+  const int frames = head % 16 + 1;
   for (int frame = 0; frame < frames; ++frame) {
     const std::uint8_t sizeChoice = in.byte();
-    if (sizeChoice % 8 < 5) detector->SetTexture(kSizes[sizeChoice % 8], 7);
+    if (sizeChoice % 8 < 5) {
+      detector->SetTexture(kSizes[sizeChoice % 8], 7);
+    } else if (sizeChoice % 8 == 7) {
+      const double width = number(in, in.byte());
+      const double height = number(in, in.byte());
+      detector->SetTexture(glm::vec2(static_cast<float>(width), static_cast<float>(height)), 7);
+    }
 
     const std::vector<double> faces = faceArray(in);
     host->setFaceArray(faces);
@@ -137,6 +148,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(total <= actions.size() / videodecet::androidvideodetect::kActionStride, "more actions than groups");
     for (int code : {0, 2, 4, 4096}) detector->isAction(code);
   }
+  // The segmentation switch belongs to the state, which the next input shares.
+  if (head & 0x10) detector->SetCnnSegMark(false);
   w.world.engine().get<platform::host::NativeBridge>().detection.reset();
   detector.reset();
   return 0;
