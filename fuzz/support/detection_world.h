@@ -7,13 +7,15 @@
 // is dropped for a fresh one after a fixed number of inputs: memory stays bounded and an input
 // never meets more than that many earlier ones.
 //
-// "comm:" holds the detectors' materials and a copy of the recorded sample clip under
-// "comm:documents/noise/"; each input writes its own recorded file there.
+// "comm:" holds the detectors' materials and the recorded sample clip under "comm:documents/noise/"
+// (its recordings, and its images made small); each input writes its own recorded file there.
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -22,6 +24,7 @@
 #include "common/ostrelutility/renderqueue.h"
 #include "platform/engine/display.h"
 #include "platform/engine/file_system.h"
+#include "platform/engine/png_image.h"
 #include "platform/engine/runloop.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/script_state.h"
@@ -48,8 +51,19 @@ class DetectionFolders {
     for (const char* d : {"docs", "comm/documents/material", "root"}) std::filesystem::create_directories(base / d);
     for (const char* m : {"imageblit", "pointrender", "sprite_pixel"})
       std::ofstream(base / "comm/documents/material" / (std::string(m) + ".material")) << "material";
-    std::filesystem::copy(testsupport::sourcePath("assets/comm/documents/noise"), base / "comm/documents/noise",
-                          std::filesystem::copy_options::recursive);
+    // The clip's recordings as they are, and for each of its images one of 8 x 8 pixels under the
+    // same name: the records map at the recorded size whatever the images' size, and decoding the
+    // real pictures would be most of an input's cost while no input reaches them.
+    const std::filesystem::path clip = testsupport::sourcePath("assets/comm/documents/noise");
+    const std::filesystem::path copy = base / "comm/documents/noise";
+    std::filesystem::create_directories(copy);
+    platform::RgbaImage small{8, 8, std::vector<std::uint8_t>(8 * 8 * 4, 128)};
+    for (const auto& e : std::filesystem::directory_iterator(clip)) {
+      if (e.path().extension() == ".png")
+        platform::writePng(copy / e.path().filename(), small);
+      else
+        std::filesystem::copy(e.path(), copy / e.path().filename());
+    }
   }
   // Removed by the destructor, not an atexit function: one registered while this object is still
   // being made would run after it is gone.
