@@ -17,7 +17,14 @@ platform::host::HostDetection* hostDetection() {
   return platform::currentEngine().get<platform::host::NativeBridge>().detection.get();
 }
 
+int pixelSide(float v) {
+  const double d = v;
+  return d > -2147483649.0 && d < 2147483648.0 ? static_cast<int>(d) : 0;
+}
+
 }  // namespace
+
+glm::ivec2 hostPixelSize(glm::vec2 size) { return {pixelSide(size.x), pixelSide(size.y)}; }
 
 FaceList facesFromHostArray(const std::vector<double>& array, glm::vec2 size) {
   FaceList out;
@@ -85,7 +92,7 @@ void androidvideodetect::SetTexture(std::optional<glm::vec2> newSize, std::optio
     return;
   }
   auto texture = platform::Texture::create();
-  texture->PushMetadata(platform::TextureHostDescriptor{*texid, glm::ivec2(*newSize), {}});
+  texture->PushMetadata(platform::TextureHostDescriptor{*texid, hostPixelSize(*newSize), {}});
   texture->CreateResource();
   videotexture = texture;
   if (quad) quad->SetParameter(platform::slots::TEXTURE_DIFFUSE, videotexture);
@@ -105,7 +112,10 @@ void androidvideodetect::rebuild(double def) {
     }
   }
   cnnsegg& seg = loadCnnsegg();
-  if (cnnSegMark && !seg.IsInitialize()) seg.Initialize(static_cast<int>(s.x), static_cast<int>(s.y));
+  if (cnnSegMark && !seg.IsInitialize()) {
+    const glm::ivec2 pixels = hostPixelSize(s);
+    seg.Initialize(pixels.x, pixels.y);
+  }
   if (cnnSegMark) seg.Update(nullptr, def);
 }
 

@@ -53,6 +53,10 @@ class androidvideodetect : public basedetect {
 // The host detector of the current script state.
 std::shared_ptr<androidvideodetect> loadAndroidvideodetect();
 
+// A host picture size in whole pixels, as the host texture and the segmentation take it. A side
+// no int holds (NaN, infinities, beyond the int range) gives 0, a size they refuse.
+glm::ivec2 hostPixelSize(glm::vec2 size);
+
 // Faces from a host face array: one per whole block of 215 numbers (106 points, pitch, roll, yaw),
 // mapped with `size`; the remainder is not read.
 FaceList facesFromHostArray(const std::vector<double>& array, glm::vec2 size);

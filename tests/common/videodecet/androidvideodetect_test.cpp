@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "common/ostrelutility/renderqueue.h"
 #include "common/videodecet/cnnsegg.h"
 #include "platform/engine/segmentation_shell.h"
@@ -168,6 +170,50 @@ TEST_F(HostDetector, ActivationGoesToTheHostOrWarnsAndSegmentationFollowsTheMark
   EXPECT_EQ(videodecet::loadCnnsegg().segmenter().w, 720);
   EXPECT_EQ(videodecet::loadCnnsegg().def, 0.2);
   EXPECT_EQ(videodecet::loadCnnsegg().ts, nullptr);
+}
+
+TEST(HostPixelSize, SidesNoIntHoldsGiveZeroAndTheOthersTheirWholePixels) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    glm::vec2 size;
+    glm::ivec2 pixels;
+  } cases[] = {
+      {{720, 1280}, {720, 1280}},
+      {{720.9f, 0.5f}, {720, 0}},
+      {{-5.5f, 0}, {-5, 0}},
+      {{nan, 720}, {0, 720}},
+      {{720, -nan}, {720, 0}},
+      {{inf, -inf}, {0, 0}},
+      // The largest float below 2^31 is whole and stays; 2^31 and beyond no int holds.
+      {{2147483520.0f, 2147483648.0f}, {2147483520, 0}},
+      {{-2147483648.0f, -2147483904.0f}, {-2147483647 - 1, 0}},
+      {{1e30f, -1e30f}, {0, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(videodecet::hostPixelSize(c.size), c.pixels) << c.size.x << " x " << c.size.y;
+}
+
+TEST_F(HostDetector, AHostSizeNoIntHoldsMakesNoTextureAndNoSegmentation) {
+  auto fake = std::make_shared<platform::FakeSegmentationPlatform>();
+  w.engine().get<platform::SegmentationBinding>().platform = fake;
+  EXPECT_TRUE(detector->SetCnnSegMark(true));
+  detector->SetTexture(glm::vec2(std::numeric_limits<float>::quiet_NaN(), 720), 3);
+  ASSERT_TRUE(detector->GetVideoTexture());
+  EXPECT_FALSE(detector->GetVideoTexture()->isCreated());
+  detector->Update(0.1);
+  EXPECT_FALSE(videodecet::loadCnnsegg().IsInitialize());
+  EXPECT_TRUE(w.log().contains("no mask for a segmentation size of 0 x 720"));
+  detector->SetTexture(glm::vec2(1280, 3e9f), 4);
+  EXPECT_FALSE(detector->GetVideoTexture()->isCreated());
+  detector->Update(0.2);
+  EXPECT_TRUE(w.log().contains("no mask for a segmentation size of 1280 x 0"));
+  // A size that fits is taken as before.
+  detector->SetTexture(glm::vec2(720, 1280), 5);
+  EXPECT_EQ(detector->GetVideoTexture()->GetSize(), glm::ivec2(720, 1280));
+  detector->Update(0.3);
+  EXPECT_TRUE(videodecet::loadCnnsegg().IsInitialize());
+  EXPECT_EQ(videodecet::loadCnnsegg().segmenter().w, 720);
 }
 
 }  // namespace
