@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses of fuzz/ with clang, AddressSanitizer and UndefinedBehaviorSanitizer
 # in build/fuzz, then fuzzes each for a while, one after the other.
-#   tools/run-fuzz.sh [--time SECONDS] [--runs N] [HARNESS ...]
-# --time: how long each harness runs (default 60); --runs: stop a harness after N inputs instead.
+#   tools/run-fuzz.sh [--time SECONDS] [--runs N] [--fork JOBS] [HARNESS ...]
+# --time: how long each harness runs (default 60); --runs: stop a harness after N inputs instead;
+# --fork: fuzz each harness in that many processes at once (for the slow ones).
 # Without names every harness runs. New inputs found are kept in build/fuzz/corpus/NAME, a failing
 # input in build/fuzz/artifacts/NAME/ (copy it to fuzz/regressions/NAME/ once mended), the fuzzer's
 # output in build/fuzz/logs/NAME.log. An input fails when it crashes, trips a sanitizer, runs over 5 s
@@ -11,11 +12,13 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds=60
 runs=""
+fork=""
 names=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --time) seconds="$2"; shift 2 ;;
     --runs) runs="$2"; shift 2 ;;
+    --fork) fork="$2"; shift 2 ;;
     -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) names+=("$1"); shift ;;
@@ -65,6 +68,7 @@ for n in "${names[@]}"; do
         -artifact_prefix="$out/artifacts/$n/")
   [ -f "$root/fuzz/dict/$n.dict" ] && args+=(-dict="$root/fuzz/dict/$n.dict")
   if [ -n "$runs" ]; then args+=(-runs="$runs"); else args+=(-max_total_time="$seconds"); fi
+  [ -n "$fork" ] && args+=(-fork="$fork")
   echo "fuzzing $n ..."
   start=$(date +%s)
   if "$out/${n}_fuzz" "${args[@]}" "$work" "${seeds[@]}" >"$out/logs/$n.log" 2>&1; then
@@ -74,6 +78,8 @@ for n in "${names[@]}"; do
     failed+=("$n")
   fi
   executed=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$out/logs/$n.log" | grep -o '[0-9]*$' || true)
+  # Forked runs give no final stats; their last status line counts the inputs of every job.
+  [ -z "$executed" ] && executed=$(grep -o '^#[0-9]*: cov' "$out/logs/$n.log" | tail -1 | grep -o '[0-9]*' || true)
   echo "$n: $status, ${executed:-?} inputs in $(( $(date +%s) - start )) s (log: $out/logs/$n.log)"
 done
 if [ ${#failed[@]} -gt 0 ]; then
