@@ -292,8 +292,16 @@ void ScenarioRunner::flush() {
     emit({{"frame", frame_}, {"time", time()}, {"log", platform::levelName(line.level)}, {"text", line.text}});
   }
   const auto& records = host_->records();
-  for (; hostRecords_ < records.size(); ++hostRecords_)
-    output_(platform::host::ScriptableHost::recordLine(records[hostRecords_]));
+  for (; hostRecords_ < records.size(); ++hostRecords_) {
+    const platform::host::HostRecord& r = records[hostRecords_];
+    if (r.kind == platform::host::HostRecord::Kind::Answer) {
+      answered_.insert(r.opid);
+    } else if (r.kind == platform::host::HostRecord::Kind::Task && r.json && r.json->is_object()) {
+      auto uri = r.json->find("req_uri");
+      if (uri != r.json->end() && uri->is_number_integer()) tasksByUri_[uri->get<int64_t>()].push_back(r.opid);
+    }
+    output_(platform::host::ScriptableHost::recordLine(r));
+  }
 }
 
 bool ScenarioRunner::run() {
@@ -394,27 +402,20 @@ void ScenarioRunner::play(const ScenarioStep& step) {
         host_->push(step.push);
       break;
     case Kind::Answer: {
-      // The latest task sent with that message id that nothing has answered yet.
-      const auto& records = host_->records();
+      // The latest task sent with that message id that nothing has answered yet. An answered task
+      // stays answered, so the answered ones at the end of the list go for good.
       std::optional<int64_t> opid;
-      for (auto it = records.rbegin(); it != records.rend() && !opid; ++it) {
-        if (it->kind != platform::host::HostRecord::Kind::Task || !it->json || !it->json->is_object()) continue;
-        const json& task = *it->json;
-        auto uri = task.find("req_uri");
-        if (uri == task.end() || !uri->is_number_integer() || uri->get<int64_t>() != step.reqUri) continue;
-        const int64_t id = it->opid;
-        const bool taken = std::find(answered_.begin(), answered_.end(), id) != answered_.end() ||
-                           std::any_of(records.begin(), records.end(), [&](const platform::host::HostRecord& r) {
-                             return r.kind == platform::host::HostRecord::Kind::Answer && r.opid == id;
-                           });
-        if (!taken) opid = id;
+      if (auto it = tasksByUri_.find(step.reqUri); it != tasksByUri_.end()) {
+        std::vector<int64_t>& ids = it->second;
+        while (!ids.empty() && answered_.count(ids.back())) ids.pop_back();
+        if (!ids.empty()) opid = ids.back();
       }
       if (!opid) {
         engine_.log().write(platform::LogLevel::Warning,
                             "scenario: no unanswered task with req_uri " + std::to_string(step.reqUri));
         break;
       }
-      answered_.push_back(*opid);
+      answered_.insert(*opid);
       loop_->taskFinished(*opid, step.success, step.result);
       break;
     }

@@ -34,6 +34,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -146,7 +148,11 @@ class ScenarioRunner {
   std::unique_ptr<platform::RunLoop> loop_;
   std::vector<bool> done_;
   std::size_t hostRecords_ = 0;
-  std::vector<int64_t> answered_;  // task ids answered by a step
+  // For the answer step, kept as the records come so that a step costs no walk over the run:
+  // protocol task ids by request id in send order, and the task ids already answered (by the host
+  // or by a step).
+  std::unordered_map<int64_t, std::vector<int64_t>> tasksByUri_;
+  std::unordered_set<int64_t> answered_;
   int frame_ = 0;
   bool paused_ = false;
   bool started_ = false;
