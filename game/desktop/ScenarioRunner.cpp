@@ -267,6 +267,17 @@ ScenarioRunner::ScenarioRunner(platform::Engine& engine, Scenario scenario, Outp
   loop_ = std::make_unique<platform::RunLoop>(*state_, *entry_);
   host_->connect(*entry_, loop_.get());
   done_.assign(scenario_.steps.size(), false);
+  // The steps by when they fall due, each kind in its own order (file order among equals).
+  for (std::size_t i = 0; i < scenario_.steps.size(); ++i) {
+    const ScenarioStep& step = scenario_.steps[i];
+    if (step.at && !std::isnan(*step.at)) byAt_.push_back(i);
+    if (step.frame) byFrame_.push_back(i);
+  }
+  std::stable_sort(byAt_.begin(), byAt_.end(),
+                   [this](std::size_t a, std::size_t b) { return *scenario_.steps[a].at < *scenario_.steps[b].at; });
+  std::stable_sort(byFrame_.begin(), byFrame_.end(), [this](std::size_t a, std::size_t b) {
+    return *scenario_.steps[a].frame < *scenario_.steps[b].frame;
+  });
 }
 
 ScenarioRunner::~ScenarioRunner() {
@@ -341,14 +352,20 @@ void ScenarioRunner::runUntil(double seconds) {
 }
 
 void ScenarioRunner::playDue() {
+  // A frame looks only at the next steps of each order, not at every step of the file: a run costs
+  // its frames plus its steps, not their product.
   const double t = time();
-  for (std::size_t i = 0; i < scenario_.steps.size(); ++i) {
-    const ScenarioStep& step = scenario_.steps[i];
+  std::vector<std::size_t> due;
+  for (; nextAt_ < byAt_.size() && t >= *scenario_.steps[byAt_[nextAt_]].at - 1e-9; ++nextAt_)
+    due.push_back(byAt_[nextAt_]);
+  for (; nextFrame_ < byFrame_.size() && frame_ >= *scenario_.steps[byFrame_[nextFrame_]].frame; ++nextFrame_)
+    due.push_back(byFrame_[nextFrame_]);
+  // What falls due together plays in file order.
+  std::sort(due.begin(), due.end());
+  for (std::size_t i : due) {
     if (done_[i]) continue;
-    const bool due = (step.at && t >= *step.at - 1e-9) || (step.frame && frame_ >= *step.frame);
-    if (!due) continue;
     done_[i] = true;
-    play(step);
+    play(scenario_.steps[i]);
   }
 }
 

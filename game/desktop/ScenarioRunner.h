@@ -147,6 +147,9 @@ class ScenarioRunner {
   game::main* entry_ = nullptr;
   std::unique_ptr<platform::RunLoop> loop_;
   std::vector<bool> done_;
+  // Step indices by "at" and by "frame", and the first of each not yet due.
+  std::vector<std::size_t> byAt_, byFrame_;
+  std::size_t nextAt_ = 0, nextFrame_ = 0;
   std::size_t hostRecords_ = 0;
   // For the answer step, kept as the records come so that a step costs no walk over the run:
   // protocol task ids by request id in send order, and the task ids already answered (by the host

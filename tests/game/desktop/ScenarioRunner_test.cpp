@@ -159,6 +159,61 @@ TEST(ScenarioRunner, AnswerStepAnswersTheLatestUnansweredTaskAndTheTraceKeepsIts
   EXPECT_TRUE(f.views("chickenBorn").empty());
 }
 
+// Steps listed in any order play at their own time or frame; what falls due at one frame plays in
+// the file's order, whichever of "at" and "frame" made it due.
+TEST(ScenarioRunner, StepsPlayWhenDueInFileOrderAmongThoseDueTogether) {
+  testsupport::ScenarioFixture f;
+  const json steps = json::array({{{"at", 0.5}, {"dump", true}},
+                                  {{"frame", 2}, {"dump", true}},
+                                  {{"at", 0.2}, {"dump", true}},
+                                  {{"frame", 0}, {"dump", true}},
+                                  {{"at", 0}, {"dump", true}},
+                                  {{"frame", 5}, {"dump", true}},
+                                  {{"at", 0.15}, {"dump", true}},
+                                  {{"frame", 2}, {"note", "a second step of frame 2"}, {"dump", true}},
+                                  {{"at", 0.9}, {"dump", true}}});
+  f.start({{"fps", 10}, {"steps", steps}});
+  f.runUntil(0.8);
+  std::vector<std::pair<int, json>> played;
+  for (const json& line : f.trace)
+    if (line.contains("step")) played.emplace_back(line["frame"], line["step"]);
+  const auto step = [&steps](int i) {
+    json s = steps[i];
+    s.erase("note");
+    return s;
+  };
+  EXPECT_EQ(played, (std::vector<std::pair<int, json>>{{0, step(3)},
+                                                       {0, step(4)},
+                                                       {2, step(1)},
+                                                       {2, step(2)},
+                                                       {2, step(6)},
+                                                       {2, step(7)},
+                                                       {5, step(0)},
+                                                       {5, step(5)}}));
+}
+
+// A frame costs nothing for the steps already played: ten thousand steps and forty thousand frames
+// play at once, where looking at every step in every frame makes it four hundred million looks.
+TEST(ScenarioRunner, PlayedStepsCostTheFramesAfterThemNothing) {
+  constexpr int kSteps = 10000;
+  constexpr int kFrames = 40000;
+  json steps = json::array();
+  for (int i = 0; i < kSteps; ++i) steps.push_back({{"at", 0}, {"answer", {{"req_uri", 1}}}});
+  steps.push_back({{"frame", kFrames}, {"dump", true}});
+  testsupport::ScenarioFixture f;
+  f.start({{"fps", 1000}, {"steps", steps}});
+  f.runUntil(f.runner->scenario().endTime());
+  EXPECT_EQ(f.runner->frame(), kFrames + 1000);
+  EXPECT_EQ(f.logLines("W").size(), static_cast<std::size_t>(kSteps));
+  std::size_t scenes = 0;
+  for (const json& line : f.trace)
+    if (line.contains("scene")) {
+      ++scenes;
+      EXPECT_EQ(line["frame"], kFrames);
+    }
+  EXPECT_EQ(scenes, 1u);
+}
+
 // Answer steps take the latest task of their id that nothing answered yet: not one the host
 // answered, not one an earlier step took, a task sent between steps first, another id's never.
 TEST(ScenarioRunner, AnswerStepsTakeTheLatestUnansweredTaskOfTheirId) {
