@@ -4,8 +4,10 @@
 // the host's answers and pushes, the scene line, the end.
 // Input: the scenario file's text. It is written to a folder whose "../docs" is the repository's
 // assets/docs, as a file in assets/scenarios/ sees it, so the shipped scenarios' image files load.
-// A run is cut to 600 frames, as --frames cuts it: a file may ask for up to 100,000,000 frames, and
-// that length is what the file asks of the desktop build, not a cost an input may put on a harness.
+// A run is cut to 600 frames, as --frames cuts it: a file may ask for up to a million frames
+// (platform::host::kMaxScenarioFrames; a few seconds of the desktop build, far more than the 5 s
+// an input gets under the sanitizers). What a frame costs does not grow with the steps, answers and
+// pushes a file holds (the runner's and the host's tests), so the cut hides no cost an input adds.
 // Checks: a refused file says why; every line of the run is one JSON object, the last its "end".
 #include <unistd.h>
 

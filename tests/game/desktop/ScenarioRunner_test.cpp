@@ -55,11 +55,14 @@ TEST(ScenarioFile, RejectsWhatDoesNotFitNamingTheKey) {
       {R"({"host":{"responses":[{"result":"{}"}]}})", "host.responses[0].req_uri: missing"},
       // Frame counts stay far inside an int: an answer's wait and the run's length.
       {R"({"host":{"responses":[{"req_uri":1,"frames":2147483647}]}})",
-       "host.responses[0].frames: expected a whole number from 1 to 100000000"},
-      {R"({"steps":[{"frame":100000001,"tap":3}]})", "steps[0].frame: expected a whole number from 0 to 100000000"},
-      {R"({"seconds":2000000})", "seconds: the run would last more than 100000000 frames"},
+       "host.responses[0].frames: expected a whole number from 1 to 1000000"},
+      {R"({"steps":[{"frame":1000001,"tap":3}]})", "steps[0].frame: expected a whole number from 0 to 1000000"},
+      {R"({"seconds":2000000})", "seconds: the run would last more than 1000000 frames"},
+      {R"({"fps":1000,"seconds":1000.001})", "seconds: the run would last more than 1000000 frames"},
+      {R"({"fps":1000,"steps":[{"frame":1000000,"tap":1}]})",
+       "steps[0].frame: the run would last more than 1000000 frames"},
       {R"({"fps":1000,"steps":[{"at":100000,"tap":1},{"at":5,"tap":2}]})",
-       "steps[0].at: the run would last more than 100000000 frames"},
+       "steps[0].at: the run would last more than 1000000 frames"},
   };
   for (const auto& [text, error] : cases) {
     SCOPED_TRACE(text);
@@ -67,6 +70,26 @@ TEST(ScenarioFile, RejectsWhatDoesNotFitNamingTheKey) {
     std::string why;
     EXPECT_FALSE(game::parseScenario(scenario, ".", &why));
     EXPECT_EQ(why, error);
+  }
+}
+
+// As long a run as a file may ask for, to the frame: its length, a step's frame and an answer's wait
+// at the bound fit (one frame more is refused above).
+TEST(ScenarioFile, AsksForAtMostTheBoundedNumberOfFrames) {
+  ASSERT_EQ(platform::host::kMaxScenarioFrames, 1000000);
+  const char* fits[] = {
+      R"({"fps":1000,"seconds":1000})",
+      R"({"fps":1000,"steps":[{"frame":999000,"tap":1}]})",
+      R"({"fps":1000,"steps":[{"at":999,"tap":1}]})",
+      R"({"fps":60,"seconds":16666,"host":{"responses":[{"req_uri":1,"frames":1000000}]}})",
+  };
+  for (const char* text : fits) {
+    SCOPED_TRACE(text);
+    std::string why;
+    const auto s = game::parseScenario(json::parse(text), ".", &why);
+    ASSERT_TRUE(s) << why;
+    EXPECT_TRUE(s->fitsFrameCount());
+    EXPECT_LE(s->endTime() * s->fps, platform::host::kMaxScenarioFrames);
   }
 }
 

@@ -237,7 +237,7 @@ TEST_F(HostTest, WaitingAnswersDueTogetherComeInTheOrderScheduled) {
 TEST_F(HostTest, AnswersWaitingFarAheadCostAFrameNothing) {
   constexpr int kWaiting = 20000;
   constexpr int kFrames = 20000;
-  ProtoResponse far = response(1, "far", When::afterFrames(100000000));
+  ProtoResponse far = response(1, "far", When::afterFrames(kMaxScenarioFrames));
   far.times = 0;
   host->addResponse(far);
   host->addResponse(response(2, "soon", When::afterFrames(kFrames)));
@@ -394,10 +394,10 @@ TEST(HostScenarioLoad, ReadsTheHostPartAndNamesTheKeyThatDoesNotFit) {
   const std::pair<const char*, const char*> bad[] = {
       {R"({"responses": [{"req_uri": "x"}]})", "responses[0].req_uri: expected a whole number"},
       {R"({"responses": [{"req_uri": 1, "frames": 0}]})",
-       "responses[0].frames: expected a whole number from 1 to 100000000"},
+       "responses[0].frames: expected a whole number from 1 to 1000000"},
       {R"({"responses": [{"req_uri": 1, "frames": 2147483647}]})",
-       "responses[0].frames: expected a whole number from 1 to 100000000"},
-      {R"({"text": {"frames": 100000001}})", "text.frames: expected a whole number from 1 to 100000000"},
+       "responses[0].frames: expected a whole number from 1 to 1000000"},
+      {R"({"text": {"frames": 1000001}})", "text.frames: expected a whole number from 1 to 1000000"},
       {R"({"pushes": [{"uri": 1, "message": "{}"}]})", "pushes[0]: a push on demand needs a \"name\""},
       {R"({"text": {"answer": "maybe"}})", "text.answer: expected \"render\", \"fail\" or \"never\""},
       {R"({"colour": 1})", "colour: unknown key"},
