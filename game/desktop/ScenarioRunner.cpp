@@ -267,6 +267,17 @@ ScenarioRunner::ScenarioRunner(platform::Engine& engine, Scenario scenario, Outp
   loop_ = std::make_unique<platform::RunLoop>(*state_, *entry_);
   host_->connect(*entry_, loop_.get());
   done_.assign(scenario_.steps.size(), false);
+  // The steps by when they fall due, each kind in its own order (file order among equals).
+  for (std::size_t i = 0; i < scenario_.steps.size(); ++i) {
+    const ScenarioStep& step = scenario_.steps[i];
+    if (step.at && !std::isnan(*step.at)) byAt_.push_back(i);
+    if (step.frame) byFrame_.push_back(i);
+  }
+  std::stable_sort(byAt_.begin(), byAt_.end(),
+                   [this](std::size_t a, std::size_t b) { return *scenario_.steps[a].at < *scenario_.steps[b].at; });
+  std::stable_sort(byFrame_.begin(), byFrame_.end(), [this](std::size_t a, std::size_t b) {
+    return *scenario_.steps[a].frame < *scenario_.steps[b].frame;
+  });
 }
 
 ScenarioRunner::~ScenarioRunner() {
@@ -292,8 +303,16 @@ void ScenarioRunner::flush() {
     emit({{"frame", frame_}, {"time", time()}, {"log", platform::levelName(line.level)}, {"text", line.text}});
   }
   const auto& records = host_->records();
-  for (; hostRecords_ < records.size(); ++hostRecords_)
-    output_(platform::host::ScriptableHost::recordLine(records[hostRecords_]));
+  for (; hostRecords_ < records.size(); ++hostRecords_) {
+    const platform::host::HostRecord& r = records[hostRecords_];
+    if (r.kind == platform::host::HostRecord::Kind::Answer) {
+      answered_.insert(r.opid);
+    } else if (r.kind == platform::host::HostRecord::Kind::Task && r.json && r.json->is_object()) {
+      auto uri = r.json->find("req_uri");
+      if (uri != r.json->end() && uri->is_number_integer()) tasksByUri_[uri->get<int64_t>()].push_back(r.opid);
+    }
+    output_(platform::host::ScriptableHost::recordLine(r));
+  }
 }
 
 bool ScenarioRunner::run() {
@@ -333,14 +352,20 @@ void ScenarioRunner::runUntil(double seconds) {
 }
 
 void ScenarioRunner::playDue() {
+  // A frame looks only at the next steps of each order, not at every step of the file: a run costs
+  // its frames plus its steps, not their product.
   const double t = time();
-  for (std::size_t i = 0; i < scenario_.steps.size(); ++i) {
-    const ScenarioStep& step = scenario_.steps[i];
+  std::vector<std::size_t> due;
+  for (; nextAt_ < byAt_.size() && t >= *scenario_.steps[byAt_[nextAt_]].at - 1e-9; ++nextAt_)
+    due.push_back(byAt_[nextAt_]);
+  for (; nextFrame_ < byFrame_.size() && frame_ >= *scenario_.steps[byFrame_[nextFrame_]].frame; ++nextFrame_)
+    due.push_back(byFrame_[nextFrame_]);
+  // What falls due together plays in file order.
+  std::sort(due.begin(), due.end());
+  for (std::size_t i : due) {
     if (done_[i]) continue;
-    const bool due = (step.at && t >= *step.at - 1e-9) || (step.frame && frame_ >= *step.frame);
-    if (!due) continue;
     done_[i] = true;
-    play(step);
+    play(scenario_.steps[i]);
   }
 }
 
@@ -394,27 +419,20 @@ void ScenarioRunner::play(const ScenarioStep& step) {
         host_->push(step.push);
       break;
     case Kind::Answer: {
-      // The latest task sent with that message id that nothing has answered yet.
-      const auto& records = host_->records();
+      // The latest task sent with that message id that nothing has answered yet. An answered task
+      // stays answered, so the answered ones at the end of the list go for good.
       std::optional<int64_t> opid;
-      for (auto it = records.rbegin(); it != records.rend() && !opid; ++it) {
-        if (it->kind != platform::host::HostRecord::Kind::Task || !it->json || !it->json->is_object()) continue;
-        const json& task = *it->json;
-        auto uri = task.find("req_uri");
-        if (uri == task.end() || !uri->is_number_integer() || uri->get<int64_t>() != step.reqUri) continue;
-        const int64_t id = it->opid;
-        const bool taken = std::find(answered_.begin(), answered_.end(), id) != answered_.end() ||
-                           std::any_of(records.begin(), records.end(), [&](const platform::host::HostRecord& r) {
-                             return r.kind == platform::host::HostRecord::Kind::Answer && r.opid == id;
-                           });
-        if (!taken) opid = id;
+      if (auto it = tasksByUri_.find(step.reqUri); it != tasksByUri_.end()) {
+        std::vector<int64_t>& ids = it->second;
+        while (!ids.empty() && answered_.count(ids.back())) ids.pop_back();
+        if (!ids.empty()) opid = ids.back();
       }
       if (!opid) {
         engine_.log().write(platform::LogLevel::Warning,
                             "scenario: no unanswered task with req_uri " + std::to_string(step.reqUri));
         break;
       }
-      answered_.push_back(*opid);
+      answered_.insert(*opid);
       loop_->taskFinished(*opid, step.success, step.result);
       break;
     }

@@ -34,6 +34,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -145,8 +147,15 @@ class ScenarioRunner {
   game::main* entry_ = nullptr;
   std::unique_ptr<platform::RunLoop> loop_;
   std::vector<bool> done_;
+  // Step indices by "at" and by "frame", and the first of each not yet due.
+  std::vector<std::size_t> byAt_, byFrame_;
+  std::size_t nextAt_ = 0, nextFrame_ = 0;
   std::size_t hostRecords_ = 0;
-  std::vector<int64_t> answered_;  // task ids answered by a step
+  // For the answer step, kept as the records come so that a step costs no walk over the run:
+  // protocol task ids by request id in send order, and the task ids already answered (by the host
+  // or by a step).
+  std::unordered_map<int64_t, std::vector<int64_t>> tasksByUri_;
+  std::unordered_set<int64_t> answered_;
   int frame_ = 0;
   bool paused_ = false;
   bool started_ = false;

@@ -30,8 +30,10 @@
 namespace platform::host {
 
 // The most frames a scenario may count on: an answer's "frames" after its send, a step's frame, the
-// length of a run. Frame numbers and their sums stay well inside an int.
-inline constexpr int kMaxScenarioFrames = 100000000;
+// length of a run. A run costs what its frames cost, however few lines ask for them, so the length a
+// file may ask for is bounded: a million frames is over four and a half hours of play at 60 frames
+// a second and a few seconds of work. Frame numbers and their sums stay well inside an int.
+inline constexpr int kMaxScenarioFrames = 1000000;
 
 struct When {
   enum class Kind { Immediately, AfterFrames, AfterSeconds, Never };

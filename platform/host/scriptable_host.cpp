@@ -291,7 +291,10 @@ void ScriptableHost::schedule(Pending answer, const When& when) {
       answer.dueTime = time_ + std::max(0.0, when.seconds);
       break;
   }
-  pending_.push_back(std::move(answer));
+  const size_t order = pendingScheduled_++;
+  if (answer.dueFrame) pendingByFrame_.emplace(*answer.dueFrame, order);
+  if (answer.dueTime && !std::isnan(*answer.dueTime)) pendingByTime_.emplace(*answer.dueTime, order);  // NaN: never
+  pending_.emplace(order, std::move(answer));
 }
 
 void ScriptableHost::deliver(Pending answer, bool immediate) {
@@ -325,13 +328,20 @@ void ScriptableHost::advance(int frame, double time) {
   frame_ = frame;
   time_ = time;
   // Answers scheduled while these are given wait for the next advance.
+  // Those due together go in the order they were scheduled.
+  std::vector<size_t> dueOrder;
+  for (; !pendingByFrame_.empty() && pendingByFrame_.top().first <= frame; pendingByFrame_.pop())
+    dueOrder.push_back(pendingByFrame_.top().second);
+  for (; !pendingByTime_.empty() && pendingByTime_.top().first <= time; pendingByTime_.pop())
+    dueOrder.push_back(pendingByTime_.top().second);
+  std::sort(dueOrder.begin(), dueOrder.end());
   std::vector<Pending> due;
-  std::vector<Pending> later;
-  for (auto& p : pending_) {
-    const bool ready = (p.dueFrame && *p.dueFrame <= frame) || (p.dueTime && *p.dueTime <= time);
-    (ready ? due : later).push_back(std::move(p));
+  for (size_t order : dueOrder) {
+    auto it = pending_.find(order);
+    if (it == pending_.end()) continue;
+    due.push_back(std::move(it->second));
+    pending_.erase(it);
   }
-  pending_ = std::move(later);
   for (auto& p : due) deliver(std::move(p), false);
 
   // The scheduled pushes wait in two queues, by due time and by due frame: only the due ones are

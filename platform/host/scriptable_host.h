@@ -17,6 +17,7 @@
 // task is answered as a failure.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <queue>
@@ -133,12 +134,17 @@ class ScriptableHost : public HostLogic {
   std::vector<HostRecord> records_;
   int frame_ = 0;
   double time_ = 0;
-  std::vector<Pending> pending_;
   std::vector<int> usedResponses_;  // answers given by each response
   // Scheduled pushes not yet delivered, earliest (then first listed) on top: (due, list index).
   template <typename Due>
   using PushQueue = std::priority_queue<std::pair<Due, size_t>, std::vector<std::pair<Due, size_t>>,
                                         std::greater<std::pair<Due, size_t>>>;
+  // Answers waiting, by the order they were scheduled, and their due frames and times earliest
+  // first (due, order): a frame looks at the due ones only, not at every answer still waiting.
+  std::map<size_t, Pending> pending_;
+  size_t pendingScheduled_ = 0;
+  PushQueue<int> pendingByFrame_;
+  PushQueue<double> pendingByTime_;
   PushQueue<double> pushesByTime_;
   PushQueue<int> pushesByFrame_;
   size_t pushesQueued_ = 0;    // scenario pushes looked at so far

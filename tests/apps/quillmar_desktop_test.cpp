@@ -105,7 +105,7 @@ TEST_F(DesktopTool, AnUnusableScenarioFileGives2AndALoggedErrorGives1) {
       {"{\"steps\": [", 2, "--scenario"},
       {R"({"speed": 2})", 2, "speed: unknown key"},
       {R"({"host": {"responses": [{"req_uri": 1, "frames": 2147483647}]}})", 2,
-       "host.responses[0].frames: expected a whole number from 1 to 100000000"},
+       "host.responses[0].frames: expected a whole number from 1 to 1000000"},
       {R"({"fps": 10, "steps": [{"at": 0, "data": [{"operation": 1}]}]})", 1, "\"log\":\"E\""},
   };
   for (const auto& c : cases) {
@@ -114,6 +114,10 @@ TEST_F(DesktopTool, AnUnusableScenarioFileGives2AndALoggedErrorGives1) {
     EXPECT_EQ(run.code, c.code) << run.out;
     EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
   }
+  // A rate given on the command line may not make a run longer than a file may ask for.
+  const ToolRun faster = runTool(scenario(R"({"fps": 10, "seconds": 1000})") + " --fps 1000.5", true);
+  EXPECT_EQ(faster.code, 2) << faster.out;
+  EXPECT_NE(faster.out.find("the run would last more than 1000000 frames"), std::string::npos) << faster.out;
 }
 
 }  // namespace

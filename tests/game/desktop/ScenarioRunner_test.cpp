@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -52,11 +55,14 @@ TEST(ScenarioFile, RejectsWhatDoesNotFitNamingTheKey) {
       {R"({"host":{"responses":[{"result":"{}"}]}})", "host.responses[0].req_uri: missing"},
       // Frame counts stay far inside an int: an answer's wait and the run's length.
       {R"({"host":{"responses":[{"req_uri":1,"frames":2147483647}]}})",
-       "host.responses[0].frames: expected a whole number from 1 to 100000000"},
-      {R"({"steps":[{"frame":100000001,"tap":3}]})", "steps[0].frame: expected a whole number from 0 to 100000000"},
-      {R"({"seconds":2000000})", "seconds: the run would last more than 100000000 frames"},
+       "host.responses[0].frames: expected a whole number from 1 to 1000000"},
+      {R"({"steps":[{"frame":1000001,"tap":3}]})", "steps[0].frame: expected a whole number from 0 to 1000000"},
+      {R"({"seconds":2000000})", "seconds: the run would last more than 1000000 frames"},
+      {R"({"fps":1000,"seconds":1000.001})", "seconds: the run would last more than 1000000 frames"},
+      {R"({"fps":1000,"steps":[{"frame":1000000,"tap":1}]})",
+       "steps[0].frame: the run would last more than 1000000 frames"},
       {R"({"fps":1000,"steps":[{"at":100000,"tap":1},{"at":5,"tap":2}]})",
-       "steps[0].at: the run would last more than 100000000 frames"},
+       "steps[0].at: the run would last more than 1000000 frames"},
   };
   for (const auto& [text, error] : cases) {
     SCOPED_TRACE(text);
@@ -64,6 +70,26 @@ TEST(ScenarioFile, RejectsWhatDoesNotFitNamingTheKey) {
     std::string why;
     EXPECT_FALSE(game::parseScenario(scenario, ".", &why));
     EXPECT_EQ(why, error);
+  }
+}
+
+// As long a run as a file may ask for, to the frame: its length, a step's frame and an answer's wait
+// at the bound fit (one frame more is refused above).
+TEST(ScenarioFile, AsksForAtMostTheBoundedNumberOfFrames) {
+  ASSERT_EQ(platform::host::kMaxScenarioFrames, 1000000);
+  const char* fits[] = {
+      R"({"fps":1000,"seconds":1000})",
+      R"({"fps":1000,"steps":[{"frame":999000,"tap":1}]})",
+      R"({"fps":1000,"steps":[{"at":999,"tap":1}]})",
+      R"({"fps":60,"seconds":16666,"host":{"responses":[{"req_uri":1,"frames":1000000}]}})",
+  };
+  for (const char* text : fits) {
+    SCOPED_TRACE(text);
+    std::string why;
+    const auto s = game::parseScenario(json::parse(text), ".", &why);
+    ASSERT_TRUE(s) << why;
+    EXPECT_TRUE(s->fitsFrameCount());
+    EXPECT_LE(s->endTime() * s->fps, platform::host::kMaxScenarioFrames);
   }
 }
 
@@ -154,6 +180,146 @@ TEST(ScenarioRunner, AnswerStepAnswersTheLatestUnansweredTaskAndTheTraceKeepsIts
   EXPECT_EQ(f.logLines("W").size(), 1u);
   EXPECT_NE(f.logLines("W")[0].find("no unanswered task with req_uri 39082"), std::string::npos);
   EXPECT_TRUE(f.views("chickenBorn").empty());
+}
+
+// Steps listed in any order play at their own time or frame; what falls due at one frame plays in
+// the file's order, whichever of "at" and "frame" made it due.
+TEST(ScenarioRunner, StepsPlayWhenDueInFileOrderAmongThoseDueTogether) {
+  testsupport::ScenarioFixture f;
+  const json steps = json::array({{{"at", 0.5}, {"dump", true}},
+                                  {{"frame", 2}, {"dump", true}},
+                                  {{"at", 0.2}, {"dump", true}},
+                                  {{"frame", 0}, {"dump", true}},
+                                  {{"at", 0}, {"dump", true}},
+                                  {{"frame", 5}, {"dump", true}},
+                                  {{"at", 0.15}, {"dump", true}},
+                                  {{"frame", 2}, {"note", "a second step of frame 2"}, {"dump", true}},
+                                  {{"at", 0.9}, {"dump", true}}});
+  f.start({{"fps", 10}, {"steps", steps}});
+  f.runUntil(0.8);
+  std::vector<std::pair<int, json>> played;
+  for (const json& line : f.trace)
+    if (line.contains("step")) played.emplace_back(line["frame"], line["step"]);
+  const auto step = [&steps](int i) {
+    json s = steps[i];
+    s.erase("note");
+    return s;
+  };
+  EXPECT_EQ(played, (std::vector<std::pair<int, json>>{{0, step(3)},
+                                                       {0, step(4)},
+                                                       {2, step(1)},
+                                                       {2, step(2)},
+                                                       {2, step(6)},
+                                                       {2, step(7)},
+                                                       {5, step(0)},
+                                                       {5, step(5)}}));
+}
+
+// A frame costs nothing for the steps already played: ten thousand steps and forty thousand frames
+// play at once, where looking at every step in every frame makes it four hundred million looks.
+TEST(ScenarioRunner, PlayedStepsCostTheFramesAfterThemNothing) {
+  constexpr int kSteps = 10000;
+  constexpr int kFrames = 40000;
+  json steps = json::array();
+  for (int i = 0; i < kSteps; ++i) steps.push_back({{"at", 0}, {"answer", {{"req_uri", 1}}}});
+  steps.push_back({{"frame", kFrames}, {"dump", true}});
+  testsupport::ScenarioFixture f;
+  f.start({{"fps", 1000}, {"steps", steps}});
+  f.runUntil(f.runner->scenario().endTime());
+  EXPECT_EQ(f.runner->frame(), kFrames + 1000);
+  EXPECT_EQ(f.logLines("W").size(), static_cast<std::size_t>(kSteps));
+  std::size_t scenes = 0;
+  for (const json& line : f.trace)
+    if (line.contains("scene")) {
+      ++scenes;
+      EXPECT_EQ(line["frame"], kFrames);
+    }
+  EXPECT_EQ(scenes, 1u);
+}
+
+// Answer steps take the latest task of their id that nothing answered yet: not one the host
+// answered, not one an earlier step took, a task sent between steps first, another id's never.
+TEST(ScenarioRunner, AnswerStepsTakeTheLatestUnansweredTaskOfTheirId) {
+  constexpr int kTasks = 8;
+  constexpr int kHostAnswers = 3;  // the first refresh requests, answered at once (as failed)
+  std::string why;
+  auto scenario = game::parseScenario(
+      {{"host",
+        {{"responses", json::array({{{"req_uri", 40106}, {"success", false}, {"times", kHostAnswers}},
+                                    {{"req_uri", 40106}, {"never", true}, {"times", 0}},
+                                    {{"req_uri", 39082}, {"never", true}, {"times", 0}}})}}}},
+      ".", &why);
+  ASSERT_TRUE(scenario) << why;
+  testsupport::ScenarioFixture f;
+  // In the debug build the entry names the task of every answer it is handed.
+  f.runner = std::make_unique<game::ScenarioRunner>(
+      f.engine, std::move(*scenario), [&f](const std::string& line) { f.trace.push_back(json::parse(line)); },
+      /*debug=*/true);
+  ASSERT_TRUE(f.runner->start());
+  f.data(json::array({start1v1()}));
+  f.tap(3);
+  ASSERT_EQ(f.requests(39082).size(), 1u);
+  const int64_t tapTask = f.requests(39082)[0]["opid"];
+  f.mark();
+  for (int i = 0; i < kTasks; ++i) f.data(json::array({{{"operation", 4}}}));
+  std::vector<int64_t> open;  // the refresh tasks nothing answered, in send order
+  for (const json& task : f.requests(40106)) open.push_back(task["opid"]);
+  ASSERT_EQ(open.size(), static_cast<std::size_t>(kTasks));
+  open.erase(open.begin(), open.begin() + kHostAnswers);
+
+  // The task the step handed to the entry, from the entry's debug line.
+  const auto answer = [&f](int reqUri) -> std::optional<int64_t> {
+    f.mark();
+    f.play({{"answer", {{"req_uri", reqUri}, {"success", false}}}});
+    const std::string key = "onAppTaskFinish opId:";
+    for (const std::string& line : f.logLines("I"))
+      if (auto at = line.find(key); at != std::string::npos) return std::stoll(line.substr(at + key.size()));
+    return std::nullopt;
+  };
+
+  std::vector<int64_t> expected, got;
+  for (int i = 0; i < 2; ++i) {
+    expected.push_back(open.back());
+    open.pop_back();
+    got.push_back(answer(40106).value_or(-1));
+  }
+  f.mark();
+  f.data(json::array({{{"operation", 4}}}));
+  ASSERT_EQ(f.requests(40106).size(), 1u);
+  expected.push_back(f.requests(40106)[0]["opid"]);
+  got.push_back(answer(40106).value_or(-1));
+  while (!open.empty()) {
+    expected.push_back(open.back());
+    open.pop_back();
+    got.push_back(answer(40106).value_or(-1));
+  }
+  EXPECT_EQ(got, expected);
+
+  // Every refresh task is taken: a warning and no answer. The tap's task is still there.
+  EXPECT_EQ(answer(40106), std::nullopt);
+  ASSERT_EQ(f.logLines("W").size(), 1u);
+  EXPECT_NE(f.logLines("W")[0].find("no unanswered task with req_uri 40106"), std::string::npos);
+  EXPECT_EQ(answer(39082), tapTask);
+  EXPECT_EQ(answer(39082), std::nullopt);
+}
+
+// An answer step costs what it finds, not a walk over every task the run sent: a file of a thousand
+// requests and twenty thousand answer steps (a few hundred KB) plays at once, where a walk over the
+// records for each answered task of the id would keep it busy for hours.
+TEST(ScenarioRunner, AnswerStepsDoNotWalkTheRunsTasks) {
+  constexpr int kTasks = 1000;
+  constexpr int kSteps = 5000;
+  json steps = json::array({{{"at", 0}, {"data", json::array({start1v1()})}}});
+  for (int i = 0; i < kTasks; ++i) steps.push_back({{"at", 0}, {"data", json::array({{{"operation", 4}}})}});
+  for (int i = 0; i < kSteps; ++i) steps.push_back({{"at", 0.1}, {"answer", {{"req_uri", 40106}}}});
+  testsupport::ScenarioFixture f;
+  f.start({{"fps", 10}, {"host", {{"answerAll", true}}}, {"steps", steps}});
+  f.runUntil(0.1);
+  EXPECT_EQ(f.requests(40106).size(), static_cast<std::size_t>(kTasks));
+  std::size_t warned = 0;
+  for (const std::string& line : f.logLines("W"))
+    warned += line.find("no unanswered task with req_uri 40106") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(warned, static_cast<std::size_t>(kSteps));
 }
 
 // The scene asked for after the run (the desktop build's --dump-scene) is a JSON line like the step's.

@@ -199,6 +199,57 @@ TEST_F(HostTest, ScheduledPushesComeInTheOrderTheyFallDue) {
   EXPECT_EQ(entry.answers.size(), 7u);
 }
 
+// Waiting answers due at one advance come in the order they were scheduled, whether a frame count
+// or a time made them due; one due later waits, one scheduled meanwhile joins.
+TEST_F(HostTest, WaitingAnswersDueTogetherComeInTheOrderScheduled) {
+  auto every = [](int reqUri, When when) {
+    ProtoResponse r = response(reqUri, std::to_string(reqUri), when);
+    r.times = 0;
+    return r;
+  };
+  host->addResponse(every(1, When::afterFrames(5)));
+  host->addResponse(every(2, When::afterSeconds(0.2)));
+  host->addResponse(every(3, When::afterFrames(1)));
+  host->advance(1, 0.1);
+  proto(10, 1);  // due at frame 6
+  proto(11, 2);  // due at 0.3 s
+  host->advance(2, 0.2);
+  proto(12, 1);  // due at frame 7
+  proto(13, 3);  // due at frame 3
+  host->advance(3, 0.25);
+  EXPECT_EQ(answered(), std::vector<int64_t>{13});
+  EXPECT_EQ(host->pending(), 3u);
+  host->advance(6, 1.0);  // 10 by its frame, 11 by its time
+  EXPECT_EQ(answered(), (std::vector<int64_t>{13, 10, 11}));
+  proto(14, 2);  // due at 1.2 s
+  proto(15, 3);  // due at frame 7, with 12
+  host->advance(7, 1.1);
+  EXPECT_EQ(answered(), (std::vector<int64_t>{13, 10, 11, 12, 15}));
+  EXPECT_EQ(host->pending(), 1u);
+  host->advance(8, 1.2);
+  EXPECT_EQ(answered(), (std::vector<int64_t>{13, 10, 11, 12, 15, 14}));
+  EXPECT_EQ(host->pending(), 0u);
+}
+
+// A frame looks at the answers due, not at every one still waiting: twenty thousand answers a long
+// way off and twenty thousand frames take no time, where a walk over the waiting ones in every
+// frame makes it four hundred million steps.
+TEST_F(HostTest, AnswersWaitingFarAheadCostAFrameNothing) {
+  constexpr int kWaiting = 20000;
+  constexpr int kFrames = 20000;
+  ProtoResponse far = response(1, "far", When::afterFrames(kMaxScenarioFrames));
+  far.times = 0;
+  host->addResponse(far);
+  host->addResponse(response(2, "soon", When::afterFrames(kFrames)));
+  for (int i = 0; i < kWaiting; ++i) proto(100 + i, 1);
+  proto(7, 2);
+  for (int frame = 1; frame < kFrames; ++frame) host->advance(frame, frame / 60.0);
+  EXPECT_TRUE(entry.answers.empty());
+  host->advance(kFrames, kFrames / 60.0);
+  EXPECT_EQ(answered(), std::vector<int64_t>{7});
+  EXPECT_EQ(host->pending(), static_cast<size_t>(kWaiting));
+}
+
 // A frame count as large as an int goes, built in code, waits without overflowing.
 TEST_F(HostTest, AnAnswerManyFramesAwayWaitsWithoutOverflow) {
   host->addResponse(response(39082, "late", When::afterFrames(std::numeric_limits<int>::max())));
@@ -343,10 +394,10 @@ TEST(HostScenarioLoad, ReadsTheHostPartAndNamesTheKeyThatDoesNotFit) {
   const std::pair<const char*, const char*> bad[] = {
       {R"({"responses": [{"req_uri": "x"}]})", "responses[0].req_uri: expected a whole number"},
       {R"({"responses": [{"req_uri": 1, "frames": 0}]})",
-       "responses[0].frames: expected a whole number from 1 to 100000000"},
+       "responses[0].frames: expected a whole number from 1 to 1000000"},
       {R"({"responses": [{"req_uri": 1, "frames": 2147483647}]})",
-       "responses[0].frames: expected a whole number from 1 to 100000000"},
-      {R"({"text": {"frames": 100000001}})", "text.frames: expected a whole number from 1 to 100000000"},
+       "responses[0].frames: expected a whole number from 1 to 1000000"},
+      {R"({"text": {"frames": 1000001}})", "text.frames: expected a whole number from 1 to 1000000"},
       {R"({"pushes": [{"uri": 1, "message": "{}"}]})", "pushes[0]: a push on demand needs a \"name\""},
       {R"({"text": {"answer": "maybe"}})", "text.answer: expected \"render\", \"fail\" or \"never\""},
       {R"({"colour": 1})", "colour: unknown key"},
