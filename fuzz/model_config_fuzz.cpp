@@ -50,19 +50,6 @@ fuzzsupport::ConfigFolder& folder() {
   return *made;
 }
 
-// A frame time: mostly an ordinary one, sometimes one no clock should give.
-double span(fuzzsupport::Input& in) {
-  const std::uint8_t b = in.byte();
-  switch (b) {
-    case 250: return 0.0;
-    case 251: return -1.0 / 30;
-    case 252: return std::numeric_limits<double>::quiet_NaN();
-    case 253: return std::numeric_limits<double>::infinity();
-    case 254: return 1e300;
-    case 255: return 5.0;
-    default: return b / 250.0 * 0.1;
-  }
-}
 
 int frameNumber(fuzzsupport::Input& in) { return static_cast<int>(in.integer(-100, 2000)); }
 
@@ -93,7 +80,7 @@ void frames(ModelNode& model, fuzzsupport::Input& in) {
         }
         break;
       default: {
-        const ModelAnimationResult r = model.UpdateAnimation(span(in));
+        const ModelAnimationResult r = model.UpdateAnimation(fuzzsupport::frameSpan(in));
         if (!model.isSkined && !std::holds_alternative<bool>(r)) {
           std::fprintf(stderr, "a model without animations answered a skeleton state\n");
           std::abort();

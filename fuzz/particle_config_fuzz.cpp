@@ -59,18 +59,6 @@ fuzzsupport::ConfigFolder& folder() {
   std::abort();
 }
 
-double span(fuzzsupport::Input& in) {
-  const std::uint8_t b = in.byte();
-  switch (b) {
-    case 250: return 0.0;
-    case 251: return -1.0 / 30;
-    case 252: return std::numeric_limits<double>::quiet_NaN();
-    case 253: return std::numeric_limits<double>::infinity();
-    case 254: return 1e300;
-    case 255: return 5.0;
-    default: return b / 250.0 * 0.1;
-  }
-}
 
 const char* const kParamNames[] = {"Alpha", "Scale", "LinearVelocity", "Color", "Loop", "", "Nothing"};
 
@@ -145,7 +133,7 @@ class Run {
         }
         case 4: for (const auto& p : *list_) p->ResetParamMultipiler(); break;
         case 5: for (const auto& p : *list_) in.flag() ? p->Stop() : p->Start(); break;
-        default: frame(span(in)); break;
+        default: frame(fuzzsupport::frameSpan(in)); break;
       }
     }
   }

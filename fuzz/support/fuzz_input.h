@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,20 @@ inline std::vector<std::string> splitParts(std::string_view text, std::string_vi
   }
   parts.emplace_back(text.substr(from));
   return parts;
+}
+
+// A frame time: mostly an ordinary one (0 to 0.1 s), sometimes one no clock should give.
+inline double frameSpan(Input& in) {
+  const std::uint8_t b = in.byte();
+  switch (b) {
+    case 250: return 0.0;
+    case 251: return -1.0 / 30;
+    case 252: return std::numeric_limits<double>::quiet_NaN();
+    case 253: return std::numeric_limits<double>::infinity();
+    case 254: return 1e300;
+    case 255: return 5.0;
+    default: return b / 250.0 * 0.1;
+  }
 }
 
 }  // namespace fuzzsupport
