@@ -168,36 +168,16 @@ int main(int argc, char** argv) {
   }
 
   const fs::path assets = apps::defaultAssets(argv[0]);
-  fs::path tempRoot;
-  if (!o.root) {
-    std::string tmpl = (fs::temp_directory_path() / "quillmar_root_XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) {
-      std::fprintf(stderr, "quillmar_desktop: cannot make a temporary root folder: %s\n", std::strerror(errno));
-      return 1;
-    }
-    tempRoot = tmpl;
-    o.root = tempRoot;
-  }
+  const apps::RunRoot root(o.root, "quillmar_desktop");
+  if (!root.path()) return 1;
 
   int rc = 0;
   {
     platform::Engine engine(platform::PlatformSwitches::desktop());
     engine.log().setEcho(true);
-    try {
-      engine.get<platform::FileSystem>().setRoots(
-          {o.docs.value_or(assets / "docs"), o.comm.value_or(assets / "comm"), *o.root}, &engine.log());
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "quillmar_desktop: %s (see --docs, --comm, --root)\n", e.what());
-      rc = 1;
-    }
+    if (!apps::setRunFolders(engine, assets, o.docs, o.comm, *root.path(), "quillmar_desktop")) rc = 1;
     if (rc == 0 && scenario) {
-      game::ScenarioRunner runner(
-          engine, std::move(*scenario),
-          [](const std::string& line) {
-            std::fwrite(line.data(), 1, line.size(), stdout);
-            std::fputc('\n', stdout);
-          },
-          o.debug);
+      game::ScenarioRunner runner(engine, std::move(*scenario), apps::printLine, o.debug);
       runner.realTime = o.realTime;
       if (runner.start()) {
         runner.runUntil(runner.scenario().endTime());
@@ -239,10 +219,6 @@ int main(int argc, char** argv) {
       for (const auto& line : engine.log().lines())
         if (line.level == platform::LogLevel::Error) rc = 1;
     }
-  }
-  if (!tempRoot.empty()) {
-    std::error_code ec;
-    fs::remove_all(tempRoot, ec);
   }
   return rc;
 }

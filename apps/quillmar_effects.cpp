@@ -153,37 +153,15 @@ int main(int argc, char** argv) {
   if (int rc = parse(argc, argv, o)) return rc < 0 ? 0 : rc;
 
   const fs::path assets = apps::defaultAssets(argv[0]);
-  fs::path tempRoot;
-  if (!o.root) {
-    std::string tmpl = (fs::temp_directory_path() / "quillmar_root_XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) {
-      std::fprintf(stderr, "quillmar_effects: cannot make a temporary root folder: %s\n", std::strerror(errno));
-      return 1;
-    }
-    tempRoot = tmpl;
-    o.root = tempRoot;
-  }
+  const apps::RunRoot root(o.root, "quillmar_effects");
+  if (!root.path()) return 1;
 
   int rc = 0;
   {
     platform::Engine engine(platform::PlatformSwitches::desktop());
-    try {
-      engine.get<platform::FileSystem>().setRoots(
-          {o.docs.value_or(assets / "docs"), o.comm.value_or(assets / "comm"), *o.root}, &engine.log());
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "quillmar_effects: %s (see --docs, --comm, --root)\n", e.what());
-      rc = 1;
-    }
-    if (rc == 0)
-      rc = imageeffect::runEffects(engine, o.run, [](const std::string& line) {
-        std::fwrite(line.data(), 1, line.size(), stdout);
-        std::fputc('\n', stdout);
-      });
+    if (!apps::setRunFolders(engine, assets, o.docs, o.comm, *root.path(), "quillmar_effects")) rc = 1;
+    if (rc == 0) rc = imageeffect::runEffects(engine, o.run, apps::printLine);
     std::fflush(stdout);
-  }
-  if (!tempRoot.empty()) {
-    std::error_code ec;
-    fs::remove_all(tempRoot, ec);
   }
   return rc;
 }
