@@ -6,25 +6,17 @@
 #include <memory>
 #include <string>
 
-#include "common/ostrelutility/asynctexture/textureloader.h"
 #include "platform/engine/png_image.h"
-#include "platform/engine/runloop.h"
 #include "platform/engine/texture.h"
-#include "platform/engine/worker_services.h"
-#include "tests/support/folder_world.h"
-#include "tests/support/service_entry.h"
+#include "tests/support/service_world.h"
 
 namespace testsupport {
 
-class SequenceWorld {
+class SequenceWorld : public ServiceWorld {
  public:
   explicit SequenceWorld(platform::WorkerServices::Mode mode = platform::WorkerServices::Mode::Deterministic,
                          int workers = 1)
-      : ws(world.engine().emplace<platform::WorkerServices>(platform::WorkerServices::Options{mode, workers})),
-        loop(world.state(), entry) {
-    loop.initialize();
-    textureloader().Initialize();
-  }
+      : ServiceWorld(mode, workers) {}
 
   // Frames first .. first + count - 1 in docs/<folder>, named by a "%04d" pattern, 4 x 4.
   void frames(const std::string& folder, int count, int first = 1, const std::string& prefix = "output",
@@ -49,17 +41,6 @@ class SequenceWorld {
     while (start > 0 && f[start - 1] >= '0' && f[start - 1] <= '9') --start;
     return start == dot ? -1 : std::stoi(f.substr(start, dot - start));
   }
-
-  // Deterministic mode: runs every queued load, then hands the answers to the entry.
-  void serve() {
-    ws.RunQueued();
-    loop.deliverAnswers();
-  }
-
-  FolderWorld world;
-  platform::WorkerServices& ws;
-  ServiceEntry entry;
-  platform::RunLoop loop;
 };
 
 }  // namespace testsupport
