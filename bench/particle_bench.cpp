@@ -24,6 +24,7 @@
 #include "common/ostrelutility/ostrelnode/particlenode.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/entry.h"
+#include "tests/support/service_entry.h"
 #include "platform/engine/file_system.h"
 #include "platform/engine/runloop.h"
 #include "platform/engine/script_state.h"
@@ -74,26 +75,6 @@ void BM_ParticleFrameSynchronous(benchmark::State& bench) {
 }
 BENCHMARK(BM_ParticleFrameSynchronous)->Unit(benchmark::kMicrosecond);
 
-// The entry that hosts the service: its callback registry, and the reports' delivery.
-class Entry : public platform::EntryProtocol, public ServiceCallbackHandle {
- public:
-  Entry() { commonGlobals().g_servicecallbackhandle = this; }
-  std::pair<platform::ServiceAgent, std::int64_t> RegisterCallback(ServiceCallback func) override {
-    callbacks.push_back(std::move(func));
-    return {platform::ServiceAgent{Agent}, static_cast<std::int64_t>(callbacks.size())};
-  }
-  platform::ServiceValue CallbackFunction(std::int64_t index, const platform::ServiceArgs& results) override {
-    return callbacks[static_cast<std::size_t>(index - 1)](results);
-  }
-  bool hasOperation(std::string_view) const override { return true; }
-  bool Initialize() override { return true; }
-  void OnResizeView(int, int, int, int) override {}
-  void Abort() override {}
-  void callOperation(std::string_view name) override { missing(name); }
-  void callTouchOperation(std::string_view name, const platform::TouchEvent&) override { missing(name); }
-  std::vector<ServiceCallback> callbacks;
-};
-
 struct ServiceSetup {
   explicit ServiceSetup(int workers) : state(engine), scope(state) {
     engine.emplace<platform::WorkerServices>(
@@ -114,7 +95,7 @@ struct ServiceSetup {
   platform::Engine engine;
   platform::ScriptState state;
   platform::StateScope scope;
-  std::optional<Entry> entry;
+  std::optional<testsupport::ServiceEntry> entry;
   std::optional<platform::RunLoop> loop;
 };
 
@@ -151,7 +132,7 @@ void BM_ParticleConfigurationBackwardsCurve(benchmark::State& bench) {
   for (const char* d : {"docs", "comm", "root"}) std::filesystem::create_directories(dir / d);
   std::string points;
   for (int i = 0; i < n; ++i)
-    points += (i ? "," : "") + std::string("{\"Point\": [") + std::to_string(1.0 - static_cast<double>(i) / n) + ", 1]}";
+    points.append(i ? ",{\"Point\": [" : "{\"Point\": [").append(std::to_string(1.0 - static_cast<double>(i) / n)).append(", 1]}");
   std::ofstream(dir / "docs" / "curve.json")
       << R"({"Type": "CPU", "Data": {"Pass": [{"TextureIndex": [], "Parameters": [{"Name": "Scale", "Data": [)"
       << R"({"Type": "Curve", "Value": [)" << points << R"(]}]}], "VertexShaderParts": [], "FragmentShaderParts": []}]}})";

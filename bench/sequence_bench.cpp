@@ -20,6 +20,7 @@
 #include "platform/engine/runloop.h"
 #include "platform/engine/script_state.h"
 #include "platform/engine/worker_services.h"
+#include "tests/support/service_entry.h"
 
 namespace {
 
@@ -66,36 +67,13 @@ const fs::path& frameFolder() {
   return folder;
 }
 
-// The entry that hosts the services: the service callback registry.
-class Entry : public platform::EntryProtocol, public ServiceCallbackHandle {
- public:
-  Entry() { commonGlobals().g_servicecallbackhandle = this; }
-  std::pair<platform::ServiceAgent, std::int64_t> RegisterCallback(ServiceCallback func) override {
-    callbacks.push_back(std::move(func));
-    return {platform::ServiceAgent{Agent}, static_cast<std::int64_t>(callbacks.size())};
-  }
-  ServiceValue CallbackFunction(std::int64_t index, const ServiceArgs& results) override {
-    ++answers;
-    if (index < 1 || index > static_cast<std::int64_t>(callbacks.size())) return {};
-    return callbacks[static_cast<std::size_t>(index - 1)](results);
-  }
-  bool hasOperation(std::string_view) const override { return true; }
-  bool Initialize() override { return true; }
-  void OnResizeView(int, int, int, int) override {}
-  void Abort() override {}
-  void callOperation(std::string_view) override {}
-  void callTouchOperation(std::string_view, const platform::TouchEvent&) override {}
-  std::vector<ServiceCallback> callbacks;
-  long answers = 0;
-};
-
 struct Setup {
   explicit Setup(int workers) : state(engine), scope(state) {
     const fs::path base = frameFolder().parent_path().parent_path();
     engine.get<platform::FileSystem>().setRoots({base / "docs", base / "comm", base / "root"});
     engine.emplace<platform::WorkerServices>(
         platform::WorkerServices::Options{platform::WorkerServices::Mode::Threaded, workers});
-    entry = std::make_unique<Entry>();
+    entry = std::make_unique<testsupport::ServiceEntry>();
     loop = std::make_unique<platform::RunLoop>(state, *entry);
     loop->initialize();
     textureloader().Initialize();
@@ -107,7 +85,7 @@ struct Setup {
   platform::Engine engine;
   platform::ScriptState state;
   platform::StateScope scope;
-  std::unique_ptr<Entry> entry;
+  std::unique_ptr<testsupport::ServiceEntry> entry;
   std::unique_ptr<platform::RunLoop> loop;
 };
 
