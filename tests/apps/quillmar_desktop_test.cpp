@@ -15,29 +15,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/run_command.h"
 #include "tests/support/source_tree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ToolRun {
-  int code = -1;
-  std::string out;
-};
+using ToolRun = testsupport::CommandRun;
 
 // Runs the tool with these arguments; stderr joins stdout when asked.
 ToolRun runTool(const std::string& args, bool withErrors = false) {
-  const std::string command = std::string("'") + QM_APP_EXE + "' " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
-  ToolRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return testsupport::runCommand(std::string("'") + QM_APP_EXE + "' " + args + (withErrors ? " 2>&1" : " 2>/dev/null"));
 }
 
 std::vector<std::string> lines(const std::string& text) {

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/run_command.h"
 #include "tests/support/source_tree.h"
 
 namespace {
@@ -32,14 +33,8 @@ ToolRun runTool(const std::string& args) {
   const std::string command = std::string("'") + QM_APP_EXE + "' --docs '" +
                               testsupport::sourcePath("assets/docs").string() + "' --comm '" +
                               testsupport::sourcePath("assets/comm").string() + "' " + args + " 2>&1";
-  ToolRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-  const int status = ::pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const testsupport::CommandRun ran = testsupport::runCommand(command);
+  ToolRun run{ran.code, ran.out, {}};
   std::istringstream in(run.out);
   for (std::string line; std::getline(in, line);) run.lines.push_back(json::parse(line, nullptr, false));
   return run;
