@@ -108,13 +108,12 @@ class Held {
 
 }  // namespace
 
-std::optional<RgbaImage> readPng(const std::filesystem::path& file, std::string* error, PngReadCost* cost) {
-  auto fail = [&](const std::string& why) -> std::optional<RgbaImage> {
+std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& file, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<std::vector<std::uint8_t>> {
     if (error) *error = why;
-    if (cost) cost->peakBytes = 0;
     return std::nullopt;
   };
-  // The whole file at once: what is checked below is what is decoded, even while the host rewrites it.
+  // The whole file at once: what is checked later is what is decoded, even while the host rewrites it.
   std::ifstream in(file, std::ios::binary);
   if (!in) return fail(std::strerror(errno));
   // A folder opens too, and its end lies wherever the file system puts it (ext4: 2^63 - 1).
@@ -127,7 +126,16 @@ std::optional<RgbaImage> readPng(const std::filesystem::path& file, std::string*
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
   in.read(reinterpret_cast<char*>(bytes.data()), size);
   bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return readPngBytes(bytes, error, cost);
+  return bytes;
+}
+
+std::optional<RgbaImage> readPng(const std::filesystem::path& file, std::string* error, PngReadCost* cost) {
+  std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(file, error);
+  if (!bytes) {
+    if (cost) cost->peakBytes = 0;
+    return std::nullopt;
+  }
+  return readPngBytes(*bytes, error, cost);
 }
 
 std::optional<RgbaImage> readPngBytes(const std::vector<std::uint8_t>& bytes, std::string* error, PngReadCost* cost) {

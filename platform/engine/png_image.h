@@ -38,6 +38,9 @@ struct PngReadCost {
 // chunk claims).
 std::optional<RgbaImage> readPng(const std::filesystem::path& file, std::string* error = nullptr,
                                  PngReadCost* cost = nullptr);
+// A regular file's bytes, read at once; nothing, with `error` saying why, for anything else (a
+// folder opens too, and its end lies wherever the file system puts it).
+std::optional<std::vector<std::uint8_t>> readFileBytes(const std::filesystem::path& file, std::string* error = nullptr);
 // The same from a file's bytes already read.
 std::optional<RgbaImage> readPngBytes(const std::vector<std::uint8_t>& bytes, std::string* error = nullptr,
                                       PngReadCost* cost = nullptr);

@@ -33,15 +33,9 @@ glm::u8vec4 TextureStream::GetStreamData(glm::ivec2 p) const {
 }
 
 std::optional<TexturePictures::Picture> TexturePictures::read(const std::filesystem::path& file, bool premultipliedAlpha) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (!in || size < 0) return std::nullopt;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), size);
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  std::optional<std::vector<std::uint8_t>> read = readFileBytes(file);
+  if (!read) return std::nullopt;
+  std::vector<std::uint8_t> bytes = std::move(*read);
   const std::size_t key = std::hash<std::string_view>{}(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   {

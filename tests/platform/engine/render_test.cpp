@@ -311,6 +311,13 @@ TEST(Texture, TexturesOfOnePictureShareItsDecodeWhileAnyKeepsIt) {
   EXPECT_EQ(pictures.decodes(), 4);
   EXPECT_EQ(again->pixel({0, 1}), glm::u8vec4(200, 100, 50, 128));
 
+  // A folder named as a picture is refused before a byte is held (its seek end is no size).
+  std::filesystem::create_directories(w.base() / "docs" / "folder.png");
+  auto folder = platform::Texture::create();
+  folder->PushMetadata(platform::TextureFileDescriptor{"docs:folder.png", {}});
+  EXPECT_FALSE(folder->CreateResource());
+  EXPECT_EQ(pictures.decodes(), 4) << "nothing to decode";
+
   // A picture that fails to decode fails again without a decode, until its bytes change.
   w.writePng("docs:broken.png", 64, 64, {5, 6, 7, 255});
   const auto file = w.base() / "docs" / "broken.png";
