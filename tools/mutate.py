@@ -447,10 +447,11 @@ def cmd_run(args):
             continue
         rng.shuffle(mutants)
         tests = tests_for(rel, test_depths)
-        for m in mutants[:args.per_file]:
-            plan.append((m, tests))
-    # Spread over every folder, so a pass cut short still samples each.
-    rng.shuffle(plan)
+        for rank, m in enumerate(mutants[:args.per_file]):
+            plan.append((rank, rng.random(), m, tests))
+    # Every file's first mutant before any file's second, in a shuffled order, so a pass cut short
+    # has still sampled each file and each folder alike.
+    plan = [(m, t) for _, _, m, t in sorted(plan, key=lambda p: (p[0], p[1]))]
     done = load_results() if args.resume else {}
     if not args.resume and RESULTS.exists():
         RESULTS.unlink()
