@@ -19,6 +19,7 @@
 
 #include "common/imageeffect/desktop/effectsrunner.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/face_effect.h"
 #include "platform/engine/file_system.h"
 
 namespace fs = std::filesystem;
@@ -49,8 +50,9 @@ void usage(std::FILE* out) {
                "  --press N        a press before frame N (1 .. frames); given twice, two presses in one\n"
                "                   event. Every press switches the denoise pass\n"
                "  --load N:PATH    load the effect package whose configuration is PATH (an engine path,\n"
-               "                   \"docs:brisvel/sample/sample.json\") before frame N (1 .. frames); a\n"
-               "                   package that does not load leaves none loaded\n"
+               "                   \"docs:brisvel/sample/sample.json\"; a regular file of at most %zu bytes)\n"
+               "                   before frame N (1 .. frames); a package that does not load leaves\n"
+               "                   none loaded\n"
                "  --unload N       unload the effect package before frame N (1 .. frames)\n"
                "  --workers N      worker threads, 1 .. 4 (default: half the machine's, 1 to 4; with\n"
                "                   --deterministic %d)\n"
@@ -76,7 +78,7 @@ void usage(std::FILE* out) {
                "not start or the default folders are unusable; 2 for an unknown option or a bad value (a\n"
                "number out of its range, a frame past the run, a folder option naming no folder).\n",
                apps::kMaxViewSize, apps::kMaxViewSize, apps::kMaxFrames, apps::kMaxFps,
-               imageeffect::kDeterministicWorkers);
+               platform::FaceEffectModule::kMaxConfigBytes, imageeffect::kDeterministicWorkers);
 }
 
 constexpr const char* kTool = "quillmar_effects";
