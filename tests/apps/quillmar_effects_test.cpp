@@ -158,8 +158,20 @@ TEST(EffectsTool, DeterministicRunsRepeatLineByLine) {
   const auto a = stripped(first), b = stripped(second);
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "line " << i;
-  EXPECT_FALSE(with(first, "service").empty());
   EXPECT_FALSE(with(first, "scene").empty());
+  // The work is done, not left queued: answers come back, and the clip moves on one picture a frame.
+  int answers = 0;
+  for (const auto& l : with(first, "service")) answers += l["service"] == "answer";
+  EXPECT_GT(answers, 60);
+  int last = 0;
+  for (const auto& l : with(first, "detect")) {
+    const int picture = l["detect"]["frame"];
+    if (last > 0) {
+      EXPECT_EQ(picture, last % 60 + 1) << l;
+    }
+    EXPECT_EQ(l["detect"]["faces"].size(), 1u) << l;
+    last = picture;
+  }
 
   // By default the trace leaves the service lines out and keeps the rest as it was.
   const ToolRun quiet = runTool(args);
