@@ -13,6 +13,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/file_system.h"
+#include "platform/engine/utf8_text.h"
 
 namespace apps {
 
@@ -70,13 +71,14 @@ inline bool setRunFolders(platform::Engine& engine, const std::filesystem::path&
         {docs.value_or(assets / "docs"), comm.value_or(assets / "comm"), root}, &engine.log());
     return true;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s (see --docs, --comm, --root)\n", tool, e.what());
+    std::fprintf(stderr, "%s: %s (see --docs, --comm, --root)\n", tool, platform::validUtf8(e.what()).c_str());
     return false;
   }
 }
 
-// One line of the run's output on standard output.
-inline void printLine(const std::string& line) {
+// One line of the run's output on standard output, valid UTF-8 whatever the run quoted.
+inline void printLine(const std::string& text) {
+  const std::string line = platform::validUtf8(text);
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fputc('\n', stdout);
 }

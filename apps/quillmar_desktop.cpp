@@ -1,6 +1,7 @@
 // The desktop build: the stand-in engine with the simulated desktop host drives the game's entry
 // through a view size and a number of frames, printing the engine's log. With --scenario the
 // scriptable host and a file of timed steps drive it instead, and the run is printed as JSON lines.
+#include "apps/app_options.h"
 #include "apps/app_paths.h"
 #include <cerrno>
 #include <chrono>
@@ -51,10 +52,11 @@ void usage(std::FILE* out) {
                "Runs the game's entry on the stand-in engine with the simulated desktop host: start-up,\n"
                "one view size, a number of frames, then the end.\n"
                "\n"
-               "  --width N      view width in pixels (default 720)\n"
-               "  --height N     view height in pixels (default 1280)\n"
-               "  --frames N     frames to run (default 120)\n"
-               "  --fps F        frame rate; each frame is one step of 1/F seconds (default 60)\n"
+               "  --width N      view width in pixels, 1 .. %d (default 720)\n"
+               "  --height N     view height in pixels, 1 .. %d (default 1280)\n"
+               "  --frames N     frames to run, 0 .. %d (default 120)\n"
+               "  --fps F        frame rate, above 0 and at most %g; each frame is one step of 1/F\n"
+               "                 seconds (default 60)\n"
                "  --real-time    pace the frames by the wall clock instead of fixed steps\n"
                "  --debug        switch the debug lines on (basedefine is_debug; off by default)\n"
                "  --dump-scene   after the last frame, print what every camera draws, in draw order\n"
@@ -67,31 +69,21 @@ void usage(std::FILE* out) {
                "                 pause and resume, screen callbacks) against the scriptable host and\n"
                "                 print the run as JSON lines: tasks, coded data, view operations, steps\n"
                "                 and log lines. --width, --height, --fps and --frames, when given,\n"
-               "                 override the scenario's view, rate and length\n"
+               "                 override the scenario's view, rate and length; the run stays within\n"
+               "                 %d frames. FILE is a regular file of at most %zu bytes\n"
                "  --help         this text\n"
                "\n"
+               "Paths are taken from the folder the command runs in.\n"
                "Exit codes: 0 when the run ended cleanly; 1 when the run logged an ERROR, the entry did\n"
-               "not start or a folder is unusable; 2 for an unknown option, a bad value or an unusable\n"
-               "scenario file (unreadable, not JSON, or not fitting the format: the message names the key).\n");
+               "not start or the default folders are unusable; 2 for an unknown option, a bad value (a\n"
+               "number out of its range, a folder option naming no folder) or an unusable scenario file\n"
+               "(not a regular file, too large, not JSON, or not fitting the format: the message names\n"
+               "the key).\n",
+               apps::kMaxViewSize, apps::kMaxViewSize, apps::kMaxFrames, apps::kMaxFps, apps::kMaxFrames,
+               game::kMaxScenarioBytes);
 }
 
-bool parseInt(const char* text, int min, int& out) {
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || v < min || v > 100000) return false;
-  out = static_cast<int>(v);
-  return true;
-}
-
-bool parseFps(const char* text, double& out) {
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(text, &end);
-  if (errno != 0 || end == text || *end != '\0' || !(v > 0) || v > 10000) return false;
-  out = v;
-  return true;
-}
+constexpr const char* kTool = "quillmar_desktop";
 
 // 0 to go on, otherwise the exit code.
 int parse(int argc, char** argv, Options& o) {
@@ -111,14 +103,17 @@ int parse(int argc, char** argv, Options& o) {
       o.dumpScene = true;
     } else if (arg == "--real-time") {
       o.realTime = true;
-    } else if (arg == "--width" || arg == "--height" || arg == "--frames") {
+    } else if (arg == "--width" || arg == "--height") {
       const char* v = value();
-      int* target = arg == "--width" ? &o.width : arg == "--height" ? &o.height : &o.frames;
-      ok = v && parseInt(v, arg == "--frames" ? 0 : 1, *target);
-      (arg == "--width" ? o.widthSet : arg == "--height" ? o.heightSet : o.framesSet) = true;
+      ok = v && apps::parseInt(v, 1, apps::kMaxViewSize, arg == "--width" ? o.width : o.height);
+      (arg == "--width" ? o.widthSet : o.heightSet) = true;
+    } else if (arg == "--frames") {
+      const char* v = value();
+      ok = v && apps::parseInt(v, 0, apps::kMaxFrames, o.frames);
+      o.framesSet = true;
     } else if (arg == "--fps") {
       const char* v = value();
-      ok = v && parseFps(v, o.fps);
+      ok = v && apps::parseFps(v, o.fps);
       o.fpsSet = true;
     } else if (arg == "--scenario") {
       const char* v = value();
@@ -129,18 +124,17 @@ int parse(int argc, char** argv, Options& o) {
       ok = v && *v;
       if (ok) (arg == "--docs" ? o.docs : arg == "--comm" ? o.comm : o.root) = fs::path(v);
     } else {
-      std::fprintf(stderr, "quillmar_desktop: unknown option %s\n", arg.c_str());
+      apps::complain(kTool, "unknown option " + arg);
       usage(stderr);
       return 2;
     }
     if (!ok) {
-      std::fprintf(stderr, "quillmar_desktop: %s needs a valid value (see --help)\n", arg.c_str());
+      apps::complain(kTool, arg + " needs a valid value (see --help)");
       return 2;
     }
   }
-  return 0;
+  return apps::checkFolders(kTool, o.docs, o.comm, o.root) ? 0 : 2;
 }
-
 
 }  // namespace
 
@@ -153,7 +147,7 @@ int main(int argc, char** argv) {
     std::string error;
     scenario = game::loadScenario(*o.scenario, &error);
     if (!scenario) {
-      std::fprintf(stderr, "quillmar_desktop: --scenario %s\n", error.c_str());
+      apps::complain(kTool, "--scenario " + error);
       return 2;
     }
     if (o.widthSet) scenario->width = o.width;
@@ -161,8 +155,8 @@ int main(int argc, char** argv) {
     if (o.fpsSet) scenario->fps = o.fps;
     if (o.framesSet) scenario->seconds = o.frames / scenario->fps;
     if (!scenario->fitsFrameCount()) {
-      std::fprintf(stderr, "quillmar_desktop: --scenario %s: the run would last more than %d frames\n",
-                   o.scenario->string().c_str(), platform::host::kMaxScenarioFrames);
+      apps::complain(kTool, "--scenario " + o.scenario->string() + ": the run would last more than " +
+                                std::to_string(apps::kMaxFrames) + " frames");
       return 2;
     }
   }

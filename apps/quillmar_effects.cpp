@@ -1,6 +1,8 @@
 // The effects desktop build: the stand-in engine runs the camera pipeline's entry (denoise_test)
 // through one view size and a number of frames, with presses and package loads at given frames,
-// and prints the run as JSON lines. Worker services run on threads, as on a device.
+// and prints the run as JSON lines. Worker services run on threads, as on a device, or, with
+// --deterministic, on the script thread after each call into the entry, so that runs repeat.
+#include "apps/app_options.h"
 #include "apps/app_paths.h"
 #include <cerrno>
 #include <cmath>
@@ -11,10 +13,13 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 #include "common/imageeffect/desktop/effectsrunner.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/face_effect.h"
 #include "platform/engine/file_system.h"
 
 namespace fs = std::filesystem;
@@ -31,61 +36,58 @@ void usage(std::FILE* out) {
                "usage: quillmar_effects [options]\n"
                "Runs the camera effects' entry on the stand-in engine: start-up (which loads the sample\n"
                "package docs:brisvel/sample/sample.json), one view size, a number of frames, then the end,\n"
-               "printed as JSON lines (log lines, frame steps with their frame time, worker-service calls\n"
-               "and answers, the render queue's layers, presses, loads, after each frame what the detector\n"
-               "holds (\"detect\": clip frame, faces, action codes by person) and the face lift's\n"
+               "printed as JSON lines (log lines, frame steps with their frame time, the render queue's\n"
+               "layers, presses, loads, after each frame what the detector holds (\"detect\": clip frame,\n"
+               "faces, action codes by person), what the effect trees gave and show and the face lift's\n"
                "parameters (\"facelift\"), the scene, a last \"end\" line). Without a camera the detector\n"
                "logs \"fail to open the camera!\" and plays the recorded clip; that line does not fail the run.\n"
                "\n"
-               "  --width N        view width in pixels (default 720)\n"
-               "  --height N       view height in pixels (default 1280)\n"
-               "  --frames N       frames to run (default 120)\n"
-               "  --fps F          frame rate; each frame is one step of 1/F seconds (default 30)\n"
+               "  --width N        view width in pixels, 1 .. %d (default 720)\n"
+               "  --height N       view height in pixels, 1 .. %d (default 1280)\n"
+               "  --frames N       frames to run, 0 .. %d (default 120)\n"
+               "  --fps F          frame rate, above 0 and at most %g; each frame is one step of 1/F\n"
+               "                   seconds (default 30)\n"
                "  --press N        a press before frame N (1 .. frames); given twice, two presses in one\n"
                "                   event. Every press switches the denoise pass\n"
                "  --load N:PATH    load the effect package whose configuration is PATH (an engine path,\n"
-               "                   \"docs:brisvel/sample/sample.json\") before frame N\n"
-               "  --unload N       unload the effect package before frame N\n"
-               "  --workers N      worker threads (1 .. 4; default: half the machine's, 1 to 4)\n"
+               "                   \"docs:brisvel/sample/sample.json\"; a regular file of at most %zu bytes)\n"
+               "                   before frame N (1 .. frames); a package that does not load leaves\n"
+               "                   none loaded\n"
+               "  --unload N       unload the effect package before frame N (1 .. frames)\n"
+               "  --workers N      worker threads, 1 .. 4 (default: half the machine's, 1 to 4; with\n"
+               "                   --deterministic %d)\n"
+               "  --deterministic  run the worker services without threads: after every call into the\n"
+               "                   entry their queued calls run and the answers are handed over, so two\n"
+               "                   runs print the same lines (but for the time stamps in log texts)\n"
+               "  --trace-services print every worker-service call and answer (\"service\" lines)\n"
                "  --debug          the debug build: the frame update runs synchronously\n"
                "  --dump-scene     after the last frame, one \"scene\" line: what every camera draws, in\n"
                "                   draw order, and each camera's post-effect passes of that frame\n"
                "  --route R        set up the face lift on route R: post (a post effect on the main\n"
                "                   camera) or quad (a quad before the layers); default: no face lift\n"
-               "  --warp-level X   the face lift's warp level (default 0; below 0 counts as 0)\n"
+               "  --warp-level X   the face lift's warp level, -1000 .. 1000 (default 0; below 0\n"
+               "                   counts as 0)\n"
                "  --docs DIR       folder behind \"docs:\" (default assets/docs)\n"
                "  --comm DIR       folder behind \"comm:\" (default assets/comm)\n"
                "  --root DIR       writable folder behind \"root:\" (default a new temporary folder,\n"
                "                   removed at the end)\n"
                "  --help           this text\n"
                "\n"
+               "Paths are taken from the folder the command runs in.\n"
                "Exit codes: 0 when the run ended cleanly; 1 when the run logged an ERROR, the entry did\n"
-               "not start or a folder is unusable; 2 for an unknown option or a bad value.\n");
+               "not start or the default folders are unusable; 2 for an unknown option or a bad value (a\n"
+               "number out of its range, a frame past the run, a folder option naming no folder).\n",
+               apps::kMaxViewSize, apps::kMaxViewSize, apps::kMaxFrames, apps::kMaxFps,
+               platform::FaceEffectModule::kMaxConfigBytes, imageeffect::kDeterministicWorkers);
 }
 
-bool parseInt(const char* text, int min, int max, int& out) {
-  char* end = nullptr;
-  errno = 0;
-  const long v = std::strtol(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0' || v < min || v > max) return false;
-  out = static_cast<int>(v);
-  return true;
-}
-
-bool parseFps(const char* text, double& out) {
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(text, &end);
-  if (errno != 0 || end == text || *end != '\0' || !(v > 0) || v > 10000) return false;
-  out = v;
-  return true;
-}
-
-constexpr int kMaxFrames = 1000000;
+constexpr const char* kTool = "quillmar_effects";
 
 // 0 to go on, -1 after --help, otherwise the exit code.
 int parse(int argc, char** argv, Options& o) {
   auto& r = o.run;
+  // The frame options as given, checked against --frames once every option is read.
+  std::vector<std::pair<std::string, int>> atFrames;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* v = nullptr;
@@ -99,24 +101,28 @@ int parse(int argc, char** argv, Options& o) {
       r.debug = true;
     } else if (arg == "--dump-scene") {
       r.dumpScene = true;
+    } else if (arg == "--deterministic") {
+      r.deterministic = true;
+    } else if (arg == "--trace-services") {
+      r.traceServices = true;
     } else if (arg == "--width" || arg == "--height") {
-      ok = value() && parseInt(v, 1, 100000, arg == "--width" ? r.width : r.height);
+      ok = value() && apps::parseInt(v, 1, apps::kMaxViewSize, arg == "--width" ? r.width : r.height);
     } else if (arg == "--frames") {
-      ok = value() && parseInt(v, 0, kMaxFrames, r.frames);
+      ok = value() && apps::parseInt(v, 0, apps::kMaxFrames, r.frames);
     } else if (arg == "--fps") {
-      ok = value() && parseFps(v, r.fps);
+      ok = value() && apps::parseFps(v, r.fps);
     } else if (arg == "--workers") {
-      ok = value() && parseInt(v, 1, 4, r.workers);
+      ok = value() && apps::parseInt(v, 1, 4, r.workers);
     } else if (arg == "--press") {
-      ok = value() && parseInt(v, 1, kMaxFrames, n);
+      ok = value() && apps::parseInt(v, 1, apps::kMaxFrames, n);
       if (ok) ++r.presses[n];
     } else if (arg == "--unload") {
-      ok = value() && parseInt(v, 1, kMaxFrames, n);
+      ok = value() && apps::parseInt(v, 1, apps::kMaxFrames, n);
       if (ok) r.unloads.insert(n);
     } else if (arg == "--load") {
       ok = value() != nullptr;
       const char* colon = ok ? std::strchr(v, ':') : nullptr;
-      ok = colon && colon[1] != '\0' && parseInt(std::string(v, colon).c_str(), 1, kMaxFrames, n);
+      ok = colon && colon[1] != '\0' && apps::parseInt(std::string(v, colon).c_str(), 1, apps::kMaxFrames, n);
       if (ok) r.loads[n] = colon + 1;
     } else if (arg == "--route") {
       ok = value() && (std::strcmp(v, "post") == 0 || std::strcmp(v, "quad") == 0);
@@ -133,18 +139,25 @@ int parse(int argc, char** argv, Options& o) {
       ok = value() && *v;
       if (ok) (arg == "--docs" ? o.docs : arg == "--comm" ? o.comm : o.root) = fs::path(v);
     } else {
-      std::fprintf(stderr, "quillmar_effects: unknown option %s\n", arg.c_str());
+      apps::complain(kTool, "unknown option " + arg);
       usage(stderr);
       return 2;
     }
     if (!ok) {
-      std::fprintf(stderr, "quillmar_effects: %s needs a valid value (see --help)\n", arg.c_str());
+      apps::complain(kTool, arg + " needs a valid value (see --help)");
       return 2;
     }
+    if (n > 0) atFrames.emplace_back(arg + " " + v, n);
   }
-  return 0;
+  // A press, load or unload past the last frame would never happen.
+  for (const auto& [option, frame] : atFrames)
+    if (frame > r.frames) {
+      apps::complain(kTool, option + ": frame " + std::to_string(frame) + " is past the run's last frame (--frames " +
+                                std::to_string(r.frames) + ")");
+      return 2;
+    }
+  return apps::checkFolders(kTool, o.docs, o.comm, o.root) ? 0 : 2;
 }
-
 
 }  // namespace
 

@@ -1,27 +1,58 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses of fuzz/ with clang, AddressSanitizer and UndefinedBehaviorSanitizer
-# in build/fuzz, then fuzzes each for a while, one after the other.
-#   tools/run-fuzz.sh [--time SECONDS] [--runs N] [--fork JOBS] [HARNESS ...]
-# --time: how long each harness runs (default 60); --runs: stop a harness after N inputs instead;
-# --fork: fuzz each harness in that many processes at once (for the slow ones).
-# Without names every harness runs. New inputs found are kept in build/fuzz/corpus/NAME, a failing
-# input in build/fuzz/artifacts/NAME/ (copy it to fuzz/regressions/NAME/ once mended), the fuzzer's
-# output in build/fuzz/logs/NAME.log. An input fails when it crashes, trips a sanitizer, runs over 5 s
-# or asks for more than 512 MB at once or 2 GB in all. Exit 1 when any harness failed.
+# in build/fuzz, then fuzzes each for a while, one after the other (see usage below).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+
+usage() {
+  cat <<'TEXT'
+usage: tools/run-fuzz.sh [--time SECONDS] [--runs N] [--fork JOBS] [HARNESS ...]
+Builds the libFuzzer harnesses of fuzz/ in build/fuzz (clang, AddressSanitizer and
+UndefinedBehaviorSanitizer), then fuzzes each, one after the other.
+  --time SECONDS  how long each harness runs, a whole number above 0 (default 60)
+  --runs N        stop each harness after N inputs instead, a whole number above 0
+  --fork JOBS     fuzz each harness in that many processes at once (for the slow ones)
+  HARNESS         a harness name (fuzz/NAME_fuzz.cpp); without names every harness runs
+New inputs found are kept in build/fuzz/corpus/NAME, a failing input in build/fuzz/artifacts/NAME/
+(copy it to fuzz/regressions/NAME/ once mended), the fuzzer's output in build/fuzz/logs/NAME.log.
+An input fails when it crashes, trips a sanitizer, runs over 5 s, or asks for more than 512 MB at
+once or 2 GB in all. Exit 0 when every harness passed, 1 when any failed, 2 for a bad option.
+TEXT
+}
+
+# Every harness, by name.
+harnesses=()
+for src in "$root"/fuzz/*_fuzz.cpp; do
+  n="$(basename "$src" .cpp)"
+  harnesses+=("${n%_fuzz}")
+done
+
+bad() {
+  echo "run-fuzz.sh: $1 (see --help)" >&2
+  exit 2
+}
+# The value of option $1 in $2, which must be a whole number above 0 (given as $# >= 2 in $3).
+count() {
+  [ "$3" -ge 2 ] || bad "$1 needs a value"
+  [[ "$2" =~ ^[0-9]+$ && "$2" =~ [1-9] ]] || bad "$1 needs a whole number above 0, not '$2'"
+}
+
 seconds=60
 runs=""
 fork=""
 names=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --time) seconds="$2"; shift 2 ;;
-    --runs) runs="$2"; shift 2 ;;
-    --fork) fork="$2"; shift 2 ;;
-    -h|--help) sed -n '2,9p' "$0"; exit 0 ;;
-    -*) echo "unknown option $1" >&2; exit 2 ;;
-    *) names+=("$1"); shift ;;
+    --time) count "$1" "${2-}" $#; seconds="$2"; shift 2 ;;
+    --runs) count "$1" "${2-}" $#; runs="$2"; shift 2 ;;
+    --fork) count "$1" "${2-}" $#; fork="$2"; shift 2 ;;
+    -h|--help) usage; exit 0 ;;
+    -*) bad "unknown option $1" ;;
+    *)
+      known=""
+      for h in "${harnesses[@]}"; do [ "$h" = "$1" ] && known=1; done
+      [ -n "$known" ] || bad "unknown harness '$1'; the harnesses are: ${harnesses[*]}"
+      names+=("$1"); shift ;;
   esac
 done
 
@@ -29,12 +60,7 @@ bash "$root/tools/setup.sh" clang libclang-rt-dev
 out="$root/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON \
   -DQM_TESTS=OFF -DQM_BENCH=OFF >/dev/null
-if [ ${#names[@]} -eq 0 ]; then
-  for src in "$root"/fuzz/*_fuzz.cpp; do
-    n="$(basename "$src" .cpp)"
-    names+=("${n%_fuzz}")
-  done
-fi
+[ ${#names[@]} -gt 0 ] || names=("${harnesses[@]}")
 targets=()
 for n in "${names[@]}"; do targets+=("${n}_fuzz"); done
 cmake --build "$out" -j"$(nproc)" --target "${targets[@]}"

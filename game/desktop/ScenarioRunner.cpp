@@ -14,6 +14,7 @@
 #include "game/GameLogic/IProtoHelper.h"
 #include "game/GameRender/GameRenderController.h"
 #include "game/GameRender/UIGlobal.h"
+#include "platform/engine/bounded_file.h"
 #include "platform/engine/display.h"
 #include "platform/engine/json_reader.h"
 #include "platform/engine/scene.h"
@@ -223,16 +224,14 @@ std::optional<Scenario> parseScenario(const json& scenario, const fs::path& base
 }
 
 std::optional<Scenario> loadScenario(const fs::path& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = file.string() + ": cannot be read";
+  std::string why;
+  const std::optional<std::string> text = platform::readBoundedFile(file, kMaxScenarioBytes, &why);
+  if (!text) {
+    if (error) *error = file.string() + ": cannot be read: " + why;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   // Through the bounded reader: reading a scenario copies and writes out its values recursively.
-  std::string why;
-  const std::optional<json> v = platform::jsonreader::read(text.str(), &why);
+  const std::optional<json> v = platform::jsonreader::read(*text, &why);
   if (!v) {
     if (error) *error = file.string() + ": not JSON: " + why;
     return std::nullopt;

@@ -28,6 +28,7 @@
 // one second past the last step); a step's "frame" and the run's length in frames are at most
 // platform::host::kMaxScenarioFrames.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -84,8 +85,12 @@ struct Scenario {
 // scenario does not fit. Files the host part names are taken relative to `baseDir`.
 std::optional<Scenario> parseScenario(const nlohmann::json& scenario, const std::filesystem::path& baseDir,
                                       std::string* error = nullptr);
-// A file that is not JSON, or nests deeper than the bounded reader takes, is refused with the file,
-// the reason and where ("a.json: not JSON: syntax error ... (line 3, column 14)").
+// The most a scenario file may hold: the shipped ones hold a few kilobytes.
+inline constexpr std::size_t kMaxScenarioBytes = 4 * 1024 * 1024;
+// Only a regular file of at most kMaxScenarioBytes is read ("a.json: cannot be read: is a folder, not
+// a file", "...: is not a regular file", "...: is larger than 4194304 bytes"). A file that is not
+// JSON, or nests deeper than the bounded reader takes, is refused with the file, the reason and
+// where ("a.json: not JSON: syntax error ... (line 3, column 14)").
 std::optional<Scenario> loadScenario(const std::filesystem::path& file, std::string* error = nullptr);
 
 class ScenarioRunner {

@@ -132,8 +132,9 @@ void FaceEffectModule::Resize(double width, double height) {
 bool FaceEffectModule::LoadResource(const std::string& configPath) {
   if (package_) ReleaseResource();
   Engine& engine = currentEngine();
-  const std::optional<std::string> text = engine.get<FileSystem>().readFile(configPath);
-  std::string why = "the file cannot be read";
+  std::string why;
+  const std::optional<std::string> text = engine.get<FileSystem>().readFile(configPath, kMaxConfigBytes, &why);
+  if (!text) why = "the file " + why;
   std::optional<EffectPackage> package;
   if (text) package = parsePackage(configPath, *text, &why);
   if (package && runner_ && !runner_->load(*package)) {

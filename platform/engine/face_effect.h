@@ -4,6 +4,7 @@
 // whatever runs the loaded package. It also gives the number of head targets it tracks and the
 // head-posture estimator that places objects on faces. The package format and the estimator are
 // described in docs/effects.md.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,12 +72,14 @@ class FaceEffectRunner {
 class FaceEffectModule {
  public:
   static constexpr int kMaxHeadTargets = 3;
+  // The most a package's configuration may hold: a list of files and a few settings.
+  static constexpr std::size_t kMaxConfigBytes = 4 * 1024 * 1024;
 
   void Initialize(std::shared_ptr<CameraComponent> camera);
   // Taken as given, zero and negative sizes included.
   void Resize(double width, double height);
-  // Reads and checks the configuration; true when the package loaded. A package loaded before is
-  // released first.
+  // Reads and checks the configuration (a regular file of at most kMaxConfigBytes); true when the
+  // package loaded. A package loaded before is released first, so a failed load leaves none.
   bool LoadResource(const std::string& configPath);
   void ReleaseResource();
   void Update(double seconds, const std::shared_ptr<CameraComponent>& camera);

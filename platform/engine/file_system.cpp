@@ -1,5 +1,7 @@
 #include "platform/engine/file_system.h"
 
+#include "platform/engine/bounded_file.h"
+
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -15,6 +17,8 @@ void FileSystem::setRoots(const Roots& roots, LogSink* log) {
   for (auto [from, to] : {std::pair{&roots.docs, &canonical.docs}, std::pair{&roots.comm, &canonical.comm},
                           std::pair{&roots.root, &canonical.root}}) {
     std::error_code ec;
+    if (!from->empty() && fs::exists(*from, ec) && !fs::is_directory(*from, ec))
+      throw std::invalid_argument("file system folder is not a folder: " + from->string());
     if (from->empty() || !fs::is_directory(*from, ec))
       throw std::invalid_argument("file system folder does not exist: " + from->string());
     *to = fs::canonical(*from);
@@ -154,6 +158,15 @@ std::optional<std::string> FileSystem::readFile(std::string_view path) const {
   out << file.rdbuf();
   if (file.bad()) return std::nullopt;
   return out.str();
+}
+
+std::optional<std::string> FileSystem::readFile(std::string_view path, std::size_t maxBytes, std::string* error) const {
+  auto real = resolve(path);
+  if (!real) {
+    if (error) *error = "is refused";
+    return std::nullopt;
+  }
+  return readBoundedFile(*real, maxBytes, error);
 }
 
 std::size_t FileSystem::countFiles(std::string_view folder, std::string_view wildcard) const {

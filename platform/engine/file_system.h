@@ -23,7 +23,8 @@ class FileSystem {
     std::filesystem::path root;
   };
 
-  // Each folder must exist: otherwise std::invalid_argument "file system folder does not exist: <folder>".
+  // Each folder must exist: otherwise std::invalid_argument "file system folder does not exist: <folder>"
+  // ("file system folder is not a folder: <path>" for a file).
   // Refusals go to `log` when one is given.
   void setRoots(const Roots& roots, LogSink* log = nullptr);
   bool configured() const { return configured_; }
@@ -37,6 +38,9 @@ class FileSystem {
   std::optional<std::int64_t> timeStamp(std::string_view path) const;
   // The whole file as bytes; nothing when it is refused, missing or not a regular file.
   std::optional<std::string> readFile(std::string_view path) const;
+  // The same for a file of at most `maxBytes`, with the reason in `error` when there is nothing
+  // ("is larger than N bytes", "is a folder, not a file", "is refused" ...).
+  std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes, std::string* error) const;
   // Regular files directly in `folder` whose names match `wildcard` ("?" one character, "*" any
   // run); 0 for a refused or missing folder or a wildcard with a "/".
   std::size_t countFiles(std::string_view folder, std::string_view wildcard) const;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/engine/utf8_text.h"
+
 namespace platform {
 
 const char* levelName(LogLevel level) {
@@ -16,7 +18,7 @@ const char* levelName(LogLevel level) {
 void LogSink::write(LogLevel level, std::string text) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (echo_) {
-    std::fprintf(stdout, "[%s] %s\n", levelName(level), text.c_str());
+    std::fprintf(stdout, "[%s] %s\n", levelName(level), validUtf8(text).c_str());
     std::fflush(stdout);
   }
   lines_.push_back({level, std::move(text)});

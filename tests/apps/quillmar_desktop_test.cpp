@@ -1,8 +1,10 @@
 // The desktop tool run as a user runs it: its help states the exit codes, a scenario run prints
-// only JSON lines (the scene asked for with --dump-scene included), and the exit code tells an
-// unusable scenario file (2) from a run that logged an ERROR (1).
+// only JSON lines (the scene asked for with --dump-scene included), the exit code tells an unusable
+// scenario file or option (2) from a run that logged an ERROR (1), only regular files of a bounded
+// size are read, relative paths are the caller's, and bytes that are not UTF-8 end no run.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,10 +52,14 @@ class DesktopTool : public ::testing::Test {
   // A scenario file with this text, and the options that run it on the repository's assets.
   std::string scenario(const std::string& text) {
     const fs::path file = dir_ / ("scenario" + std::to_string(files_++) + ".json");
-    std::ofstream(file) << text;
-    return "--scenario '" + file.string() + "' --docs '" + testsupport::sourcePath("assets/docs").string() +
-           "' --comm '" + testsupport::sourcePath("assets/comm").string() + "'";
+    std::ofstream(file, std::ios::binary) << text;
+    return "--scenario '" + file.string() + "'" + assets();
   }
+  static std::string assets() {
+    return " --docs '" + testsupport::sourcePath("assets/docs").string() + "' --comm '" +
+           testsupport::sourcePath("assets/comm").string() + "'";
+  }
+  const fs::path& dir() const { return dir_; }
 
  private:
   fs::path dir_;
@@ -65,8 +71,13 @@ TEST_F(DesktopTool, HelpStatesTheExitCodes) {
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("Exit codes:"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("1 when the run logged an ERROR"), std::string::npos) << help.out;
-  EXPECT_NE(help.out.find("2 for an unknown option, a bad value or an unusable\nscenario file"), std::string::npos)
+  EXPECT_NE(help.out.find("2 for an unknown option, a bad value (a\nnumber out of its range, a folder option naming no folder) or an unusable scenario file"),
+            std::string::npos)
       << help.out;
+  // One limit of frames, the same as a scenario file's, stated with the option.
+  EXPECT_NE(help.out.find("--frames N     frames to run, 0 .. 1000000"), std::string::npos) << help.out;
+  EXPECT_EQ(runTool("--frames 1000000 --help").code, 0);
+  EXPECT_EQ(runTool("--frames 1000001").code, 2);
 }
 
 TEST_F(DesktopTool, EveryLineOfAScenarioRunWithTheSceneIsJson) {
@@ -107,6 +118,75 @@ TEST_F(DesktopTool, AnUnusableScenarioFileGives2AndALoggedErrorGives1) {
   const ToolRun faster = runTool(scenario(R"({"fps": 10, "seconds": 1000})") + " --fps 1000.5", true);
   EXPECT_EQ(faster.code, 2) << faster.out;
   EXPECT_NE(faster.out.find("the run would last more than 1000000 frames"), std::string::npos) << faster.out;
+}
+
+// Only a regular file of at most 4 MB is read as a scenario: an endless device, a pipe without a
+// writer, a folder and a file over the limit are refused at once, saying why.
+TEST_F(DesktopTool, AScenarioIsReadOnlyFromARegularFileOfBoundedSize) {
+  const fs::path fifo = dir() / "pipe";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path big = dir() / "big.json";
+  std::ofstream(big, std::ios::binary) << "{}" << std::string(4 * 1024 * 1024 - 1, ' ');
+  const struct {
+    fs::path file;
+    const char* why;
+  } cases[] = {
+      {"/dev/zero", "/dev/zero: cannot be read: is not a regular file"},
+      {fifo, ": cannot be read: is not a regular file"},
+      {dir(), ": cannot be read: is a folder, not a file"},
+      {big, ": cannot be read: is larger than 4194304 bytes"},
+      {dir() / "none.json", ": cannot be read: does not exist"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    const ToolRun run = runTool("--scenario '" + c.file.string() + "'" + assets(), true);
+    EXPECT_EQ(run.code, 2) << run.out;
+    EXPECT_NE(run.out.find("quillmar_desktop: --scenario " + c.file.string()), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(c.why), std::string::npos) << run.out;
+  }
+  // One byte less is read (and runs).
+  std::filesystem::resize_file(big, 4 * 1024 * 1024);
+  EXPECT_EQ(runTool("--frames 2 --scenario '" + big.string() + "'" + assets()).code, 0);
+}
+
+// The folders the options name must be folders (2 otherwise, naming the option), and every path given
+// is taken from the folder the command runs in.
+TEST_F(DesktopTool, PathsAreTheCallersAndFolderOptionsMustNameFolders) {
+  std::ofstream(dir() / "play.json") << R"({"fps": 10, "seconds": 0.3, "host": {"answerAll": true}})";
+  fs::create_directories(dir() / "out");
+  const std::string cd = "cd '" + dir().string() + "' && ";
+  const ToolRun relative = testsupport::runCommand(cd + "'" + QM_APP_EXE + "' --scenario play.json --root out" + assets());
+  EXPECT_EQ(relative.code, 0) << relative.out;
+  EXPECT_NE(relative.out.find("\"end\""), std::string::npos) << relative.out;
+
+  const struct {
+    const char* args;
+    const char* message;
+  } refused[] = {
+      {"--root play.json", "quillmar_desktop: --root play.json: is a file, not a folder"},
+      {"--docs none", "quillmar_desktop: --docs none: does not exist"},
+      {"--comm play.json --scenario play.json", "quillmar_desktop: --comm play.json: is a file, not a folder"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.args);
+    const ToolRun run = testsupport::runCommand(cd + "'" + QM_APP_EXE + "' " + r.args + " 2>&1");
+    EXPECT_EQ(run.code, 2) << run.out;
+    EXPECT_NE(run.out.find(r.message), std::string::npos) << run.out;
+  }
+}
+
+// A scenario path or text with bytes that are not UTF-8 is refused with a message that quotes them
+// as U+FFFD.
+TEST_F(DesktopTool, BytesThatAreNotUtf8EndNoRun) {
+  const std::string mark = "\xEF\xBF\xBD";
+  const ToolRun path = runTool("--scenario '" + (dir() / "\xff\xfe.json").string() + "'" + assets(), true);
+  EXPECT_EQ(path.code, 2) << path.out;
+  EXPECT_NE(path.out.find("/" + mark + mark + ".json: cannot be read: does not exist"), std::string::npos) << path.out;
+  const ToolRun text = runTool(scenario("{\"fps\": 10, \"note\": \"\xff\"}"), true);
+  EXPECT_EQ(text.code, 2) << text.out;
+  EXPECT_NE(text.out.find("not JSON: syntax error"), std::string::npos) << text.out;
+  EXPECT_EQ(text.out.find("\xff"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find(mark), std::string::npos) << text.out;
 }
 
 }  // namespace

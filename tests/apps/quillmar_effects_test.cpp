@@ -1,14 +1,21 @@
 // The effects desktop tool run as a user runs it: every line is JSON, the sample package runs
 // frames from the start, presses switch the denoise pass (two in one event leave it as it was),
-// unloading idles the frames and clears the render queue, and the exit codes follow --help.
+// unloading idles the frames and clears the render queue, the exit codes follow --help, outside
+// text that is not UTF-8 cannot end it, and the deterministic worker services repeat a run line by
+// line.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <functional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -22,6 +29,7 @@
 namespace {
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 struct ToolRun {
   int code = -1;
@@ -64,6 +72,131 @@ TEST(EffectsTool, HelpAndBadOptionsGiveTheirExitCodes) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(runTool(bad).code, 2);
   }
+}
+
+// The frames a run may have are stated in --help, and an option that names a frame past the run is
+// refused by its name, whichever comes first on the command line.
+TEST(EffectsTool, FramesPastTheRunAndOutOfRangeAreRefused) {
+  const ToolRun help = runTool("--help");
+  EXPECT_NE(help.out.find("--frames N       frames to run, 0 .. 1000000"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("a frame past the run"), std::string::npos) << help.out;
+  const struct {
+    const char* args;
+    const char* message;  // empty: accepted (the --help after it ends the run at once)
+  } cases[] = {
+      {"--frames 90 --press 91", "--press 91: frame 91 is past the run's last frame (--frames 90)"},
+      {"--press 91 --frames 90", "--press 91: frame 91 is past the run's last frame (--frames 90)"},
+      {"--frames 90 --load 91:docs:brisvel/sample/sample.json", "--load 91:docs:brisvel/sample/sample.json: frame 91"},
+      {"--unload 121", "--unload 121: frame 121 is past the run's last frame (--frames 120)"},
+      {"--frames 0 --press 1", "--press 1: frame 1 is past"},
+      {"--frames 1000001", "--frames needs a valid value"},
+      {"--frames 90 --press 90 --load 90:docs:a.json --unload 90 --help", ""},
+      {"--frames 1000000 --press 1000000 --help", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = runTool(c.args);
+    if (*c.message == '\0') {
+      EXPECT_EQ(run.code, 0) << run.out;
+      continue;
+    }
+    EXPECT_EQ(run.code, 2) << run.out;
+    EXPECT_NE(run.out.find(std::string("quillmar_effects: ") + c.message), std::string::npos) << run.out;
+  }
+}
+
+// A folder option must name a folder: a file or a missing path is refused by the option's name.
+TEST(EffectsTool, AFolderOptionNamingNoFolderGives2) {
+  const fs::path file = fs::temp_directory_path() / ("qm_effects_file_" + std::to_string(::getpid()));
+  std::ofstream(file) << "x";
+  const ToolRun onFile = runTool("--root '" + file.string() + "'");
+  EXPECT_EQ(onFile.code, 2) << onFile.out;
+  EXPECT_NE(onFile.out.find("--root " + file.string() + ": is a file, not a folder"), std::string::npos) << onFile.out;
+  const ToolRun missing = runTool("--comm '" + file.string() + "-none'");
+  EXPECT_EQ(missing.code, 2) << missing.out;
+  EXPECT_NE(missing.out.find("--comm " + file.string() + "-none: does not exist"), std::string::npos) << missing.out;
+  fs::remove(file);
+}
+
+// Bytes that are not UTF-8 in a package's tree file or in a package path are quoted in the log as
+// U+FFFD: the run ends with its ERROR's code, every line JSON.
+TEST(EffectsTool, TextThatIsNotUtf8EndsNoRun) {
+  const fs::path docs = fs::temp_directory_path() / ("qm_effects_docs_" + std::to_string(::getpid()));
+  fs::create_directories(docs / "brisvel/bad");
+  fs::copy(testsupport::sourcePath("assets/docs/brisvel/sample"), docs / "brisvel/sample", fs::copy_options::recursive);
+  std::ofstream(docs / "brisvel/bad/bad.json") << R"({"name": "bad", "trees": ["tree.json"], "resources": []})";
+  std::ofstream(docs / "brisvel/bad/tree.json", std::ios::binary) << "{\"nodes\": \"\xff\"}";
+  for (const std::string load : {"2:docs:brisvel/bad/bad.json", "2:docs:brisvel/\xff\xfe.json"}) {
+    SCOPED_TRACE(load);
+    const ToolRun run = runTool("--frames 3 --deterministic --docs '" + docs.string() + "' --load '" + load + "'");
+    EXPECT_EQ(run.code, 1) << run.out;
+    ASSERT_FALSE(run.lines.empty());
+    for (const auto& l : run.lines) EXPECT_TRUE(l.is_object()) << run.out;
+    EXPECT_EQ(with(run, "load", 2).at(0)["loaded"], false);
+    EXPECT_GE(logged(run, "\xEF\xBF\xBD"), 1) << run.out;
+    EXPECT_TRUE(run.lines.back().contains("end")) << run.out;
+  }
+  std::error_code ec;
+  fs::remove_all(docs, ec);
+}
+
+// With the worker services deterministic, two runs print the same lines but for the time stamps in
+// front of log texts; the service lines come only when asked for, and whole numbers print whole.
+TEST(EffectsTool, DeterministicRunsRepeatLineByLine) {
+  const std::string args = "--deterministic --frames 60 --fps 30 --route post --warp-level 2 --dump-scene";
+  const std::regex stamp(R"(^\d{4}-\d{2}-\d{2}  \d{2}:\d{2}:\d{2}  )");
+  const auto stripped = [&](const ToolRun& run) {
+    std::vector<json> out = run.lines;
+    for (auto& l : out)
+      if (l.is_object() && l.contains("text")) l["text"] = std::regex_replace(l["text"].get<std::string>(), stamp, "");
+    return out;
+  };
+  const ToolRun first = runTool(args + " --trace-services");
+  const ToolRun second = runTool(args + " --trace-services");
+  ASSERT_EQ(first.code, 0) << first.out;
+  ASSERT_EQ(second.code, 0) << second.out;
+  const auto a = stripped(first), b = stripped(second);
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "line " << i;
+  EXPECT_FALSE(with(first, "scene").empty());
+  // The work is done, not left queued: answers come back, and the clip moves on one picture a frame.
+  int answers = 0;
+  for (const auto& l : with(first, "service")) answers += l["service"] == "answer";
+  EXPECT_GT(answers, 60);
+  int last = 0;
+  for (const auto& l : with(first, "detect")) {
+    const int picture = l["detect"]["frame"];
+    if (last > 0) {
+      EXPECT_EQ(picture, last % 60 + 1) << l;
+    }
+    EXPECT_EQ(l["detect"]["faces"].size(), 1u) << l;
+    last = picture;
+  }
+
+  // By default the trace leaves the service lines out and keeps the rest as it was.
+  const ToolRun quiet = runTool(args);
+  ASSERT_EQ(quiet.code, 0) << quiet.out;
+  EXPECT_TRUE(with(quiet, "service").empty());
+  std::vector<json> rest;
+  for (const auto& l : a)
+    if (!l.contains("service")) rest.push_back(l);
+  EXPECT_EQ(stripped(quiet), rest);
+  EXPECT_EQ(with(quiet, "detect").size(), 60u);
+  EXPECT_EQ(with(quiet, "trees").size(), 60u);
+
+  // Whole numbers print as integers: the face count, full seconds, pixel positions.
+  EXPECT_NE(quiet.out.find("\"faces\":1,"), std::string::npos) << quiet.out;
+  int whole = 0;
+  std::function<void(const json&)> noWholeReal = [&](const json& v) {
+    if (v.is_number_float()) {
+      EXPECT_NE(v.get<double>(), std::trunc(v.get<double>())) << v;
+    }
+    whole += v.is_number_integer();
+    if (v.is_structured())
+      for (const auto& item : v) noWholeReal(item);
+  };
+  for (const auto& l : quiet.lines) noWholeReal(l);
+  EXPECT_GT(whole, 60);
 }
 
 TEST(EffectsTool, TheSamplePackageRunsWithPressesAndAnUnloadInTheMiddle) {

@@ -1,5 +1,6 @@
 #include "common/imageeffect/desktop/effectsrunner.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <variant>
@@ -211,6 +212,25 @@ json treesJson(const ostrelbehavior::EffectDriver& driver, ostrelbehavior::Effec
   return {{"trees", std::move(trees)}, {"shown", std::move(shown)}};
 }
 
+// Whole numbers as integers ("faces":1, not 1.0): the trace is read by people. Our own values,
+// nested a few levels; deeper ones are left as they are.
+void wholeNumbers(json& v, int depth = 0) {
+  if (depth > 64) return;
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) <= 9007199254740992.0) v = static_cast<std::int64_t>(d);
+  } else if (v.is_structured()) {
+    for (auto& item : v) wholeNumbers(item, depth + 1);
+  }
+}
+
+// One line of the trace: bytes that are not UTF-8 (a file's text quoted in a log line, a path)
+// become U+FFFD instead of ending the run.
+std::string lineText(json line) {
+  wholeNumbers(line);
+  return line.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 // The desktop's expected fallback when no camera opens: logged as an ERROR, not a failure of the run.
 constexpr const char* kNoCamera = "fail to open the camera!";
 constexpr std::uint64_t kSoundSeed = 1;
@@ -221,7 +241,7 @@ class Reporter {
 
   void emit(json line) {
     line["frame"] = frame;
-    out_(line.dump());
+    out_(lineText(std::move(line)));
   }
   // Log lines and service traces that came since the last flush.
   void flush() {
@@ -278,9 +298,11 @@ class Reporter {
 
 int runEffects(platform::Engine& engine, const EffectsRunOptions& o, const LineSink& out) {
   Reporter report(engine, out);
-  auto& workers = engine.emplace<platform::WorkerServices>(
-      platform::WorkerServices::Options{platform::WorkerServices::Mode::Threaded, o.workers});
-  workers.setTrace([&report](const platform::ServiceTraceEvent& e) { report.trace(e); });
+  using Mode = platform::WorkerServices::Mode;
+  auto& workers = engine.emplace<platform::WorkerServices>(platform::WorkerServices::Options{
+      o.deterministic ? Mode::Deterministic : Mode::Threaded,
+      o.deterministic && o.workers == 0 ? kDeterministicWorkers : o.workers});
+  if (o.traceServices) workers.setTrace([&report](const platform::ServiceTraceEvent& e) { report.trace(e); });
 
   int ran = 0;
   bool initialized = false;
@@ -299,7 +321,17 @@ int runEffects(platform::Engine& engine, const EffectsRunOptions& o, const LineS
     videodecet::registerPlatformChoice();
     main& entry = loadDenoiseTest(DebugSwitches{o.debug, false});
     platform::RunLoop loop(state, entry);
+    // Deterministic mode: the work the last call into the entry queued, the work its answers queued
+    // and so on, then their answers; as if the workers were done before the next call.
+    auto serve = [&] {
+      if (!o.deterministic) return;
+      for (;;) {
+        const std::size_t calls = workers.RunQueued();
+        if (calls == 0 && loop.deliverAnswers() == 0) break;
+      }
+    };
     initialized = loop.initialize();
+    serve();
     report.flush();
     if (initialized && o.route != EffectsRunOptions::Route::None) {
       // The face lift reads the detector's faces after each new frame; it needs the render queue
@@ -314,10 +346,12 @@ int runEffects(platform::Engine& engine, const EffectsRunOptions& o, const LineS
         facelifting().setWarpLevel(o.warpLevel);
         if (detector) detector->AddNewframeCallback(facelifting().NewframeCallback());
       }
+      serve();
       report.flush();
     }
     if (initialized) {
       loop.resize(o.width, o.height);
+      serve();
       report.queue();
       report.flush();
       // Host calls run with the state current, and an error is logged like the engine does.
@@ -345,12 +379,14 @@ int runEffects(platform::Engine& engine, const EffectsRunOptions& o, const LineS
           host([&] { loaded = entry.BrisvelLoadResource(it->second); });
           report.emit({{"load", it->second}, {"loaded", loaded}});
         }
+        serve();
         report.queue();
         report.flush();
         const double before = entry.begintime;
         loop.setTime(n / o.fps);
         const bool stepped = loop.frame();
         if (stepped) ++ran;
+        serve();
         report.flush();
         json step = {{"time", loop.time()}};
         step["def"] = entry.begintime != before ? json(entry.begintime - before) : json(nullptr);
@@ -374,12 +410,11 @@ int runEffects(platform::Engine& engine, const EffectsRunOptions& o, const LineS
   }
   workers.setTrace({});
   report.flush();
-  out(json{{"end",
-            {{"frames", ran},
-             {"time", engine.get<platform::TimerService>().GetTimeValue()},
-             {"errors", report.errors},
-             {"started", initialized}}}}
-          .dump());
+  out(lineText(json{{"end",
+                     {{"frames", ran},
+                      {"time", engine.get<platform::TimerService>().GetTimeValue()},
+                      {"errors", report.errors},
+                      {"started", initialized}}}}));
   return initialized && report.errors == 0 ? 0 : 1;
 }
 

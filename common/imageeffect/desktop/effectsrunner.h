@@ -1,10 +1,13 @@
 #pragma once
 // Runs the effects entry on the engine stand-in the way the effects desktop build does, and reports
-// the run as JSON lines: every log line, every frame step with its frame time, every worker-service
-// call and answer, the render queue's layers whenever they change, the presses and package loads
-// the run makes, what the effect trees gave and show after each frame they ticked, a scene dump on
-// request and a last "end" line. Worker services run threaded, and the behaviour-tree driver runs
-// the packages' trees; the desktop's simulated sounds end by a chance seeded alike on every run.
+// the run as JSON lines: every log line, every frame step with its frame time, on request every
+// worker-service call and answer, the render queue's layers whenever they change, the presses and
+// package loads the run makes, what the effect trees gave and show after each frame they ticked, a
+// scene dump on request and a last "end" line. Whole numbers are written as integers, and bytes that
+// are not UTF-8 as U+FFFD. Worker services run threaded, or deterministically (no thread: after each
+// call into the entry their queued calls run and the answers are handed over, so two runs give the
+// same lines but for the time stamps inside log texts); the behaviour-tree driver runs the packages'
+// trees; the desktop's simulated sounds end by a chance seeded alike on every run.
 //
 //   {"log":"I","text":"... initialize done","frame":0}
 //   {"frame":3,"time":0.1,"def":0.0333333}                 def: null when no frame step ran
@@ -42,8 +45,12 @@ struct EffectsRunOptions {
   // The debug build: the frame update is synchronous.
   bool debug = false;
   bool dumpScene = false;
-  // Worker threads; 0 is the machine's choice.
+  // Worker threads; 0 is the machine's choice (threaded) or kDeterministicWorkers.
   int workers = 0;
+  // The worker services' deterministic mode instead of threads.
+  bool deterministic = false;
+  // "service" lines: every worker-service call and answer.
+  bool traceServices = false;
   // Before frame n (from 1) runs: presses (how many at that frame), loads and unloads.
   std::map<int, int> presses;
   std::map<int, std::string> loads;
@@ -53,6 +60,9 @@ struct EffectsRunOptions {
   Route route = Route::None;
   double warpLevel = 0;
 };
+
+// The worker count of a deterministic run that names none: the same on every machine.
+inline constexpr int kDeterministicWorkers = 2;
 
 using LineSink = std::function<void(const std::string& line)>;
 

@@ -97,7 +97,7 @@ TEST(ScenarioFile, AFileThatIsNotJsonOrIsMissingIsReported) {
   std::string why;
   const auto missing = testsupport::sourcePath("assets/scenarios/no-such-file.json");
   EXPECT_FALSE(game::loadScenario(missing, &why));
-  EXPECT_EQ(why, missing.string() + ": cannot be read");
+  EXPECT_EQ(why, missing.string() + ": cannot be read: does not exist");
   const auto readme = testsupport::sourcePath("README.md");
   EXPECT_FALSE(game::loadScenario(readme, &why));
   EXPECT_EQ(why.rfind(readme.string() + ": not JSON: syntax error", 0), 0u) << why;

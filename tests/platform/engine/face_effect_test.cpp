@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <string>
 
 #include "platform/engine/scene.h"
 #include "tests/support/folder_world.h"
@@ -155,6 +157,38 @@ TEST(FaceEffectModule, LoadsReleasesAndRunsFramesOnlyWhileLoaded) {
   EXPECT_EQ(runner->calls, (std::vector<std::string>{"load a", "update 0.250000 camera", "release", "load a", "release",
                                                      "load a"}));
   EXPECT_EQ(fx.updates(), 1);
+}
+
+// A configuration is read only from a regular file of a bounded size; what is refused says why, and
+// the package that ran before is gone.
+TEST(FaceEffectModule, ReadsOnlyARegularConfigurationOfBoundedSize) {
+  testsupport::FolderWorld world;
+  world.write("docs/brisvel/a/a.json", R"({"trees":[]})");
+  const std::string padded = R"({"trees":[]})" + std::string(FaceEffectModule::kMaxConfigBytes - 12, ' ');
+  world.write("docs/brisvel/big/fits.json", padded);
+  world.write("docs/brisvel/big/over.json", padded + " ");
+  std::filesystem::create_directories(world.docs() / "brisvel/folder.json");
+  auto& fx = world.state().get<FaceEffectModule>();
+  fx.Initialize(CameraComponent::create());
+
+  EXPECT_TRUE(fx.LoadResource("docs:brisvel/big/fits.json"));
+  const struct {
+    const char* path;
+    const char* why;
+  } refused[] = {
+      {"docs:brisvel/big/over.json", "the file is larger than 4194304 bytes"},
+      {"docs:brisvel/folder.json", "the file is a folder, not a file"},
+      {"docs:brisvel/none.json", "the file does not exist"},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.path);
+    ASSERT_TRUE(fx.LoadResource("docs:brisvel/a/a.json"));
+    world.log().clear();
+    EXPECT_FALSE(fx.LoadResource(r.path));
+    EXPECT_FALSE(fx.package());
+    EXPECT_TRUE(world.log().contains(std::string("package ") + r.path + " not loaded: " + r.why))
+        << (world.log().lines().empty() ? "" : world.log().lines().back().text);
+  }
 }
 
 }  // namespace
