@@ -100,12 +100,6 @@ TEST(TextureReader, FramesAreLoadedAheadAndKept) {
   for (int k : {1, 2, 3, 1}) EXPECT_EQ(looping.GetTexture("docs:g", "output%04d.png", k == 1 && looping.accTimes.empty() ? 0 : 1.0 / 30, 30, true, 1)->second, k);
 }
 
-std::size_t errors(SequenceWorld& w, const std::string& text) {
-  std::size_t n = 0;
-  for (const auto& line : w.world.log().find(text)) n += line.level == platform::LogLevel::Error;
-  return n;
-}
-
 // A rate of 0, negative (frames before the first), NaN or infinite: nothing, one ERROR a call, and
 // no clock made for the pattern.
 TEST(TextureReader, RatesThatAreNoFrameRatesAreRefused) {
@@ -117,7 +111,7 @@ TEST(TextureReader, RatesThatAreNoFrameRatesAreRefused) {
     for (double step : {0.0, 1.0 / 30, 1.0 / 30}) {
       EXPECT_FALSE(reader.GetTexture("docs:f", "output%04d.png", step, rate, true, 1)) << rate;
     }
-    EXPECT_EQ(errors(w, "docs:f/output%04d.png: frame rate"), 3u) << rate;
+    EXPECT_EQ(w.errors("docs:f/output%04d.png: frame rate"), 3u) << rate;
     EXPECT_TRUE(reader.accTimes.empty());
     EXPECT_TRUE(reader.textures.empty());
   }
@@ -145,11 +139,11 @@ TEST(TextureReader, FirstFramesMustKeepEveryFrameWithinTheIntRange) {
   EXPECT_EQ(reader.textures.begin()->second.size(), 2u);
   for (int first : {kMax, -1}) {
     EXPECT_FALSE(reader.GetTexture("docs:f", "g%010d.png", 0, 30, true, first)) << first;
-    EXPECT_EQ(errors(w, ": first frame " + std::to_string(first) + " refused"), 1u) << first;
+    EXPECT_EQ(w.errors(": first frame " + std::to_string(first) + " refused"), 1u) << first;
   }
   // With no file to count, the one frame named must still be an int from 0.
   EXPECT_FALSE(reader.GetTexture("docs:none", "g%010d.png", 0, 30, true, -5));
-  EXPECT_EQ(errors(w, ": first frame -5 refused"), 1u);
+  EXPECT_EQ(w.errors(": first frame -5 refused"), 1u);
   auto r = reader.GetTexture("docs:none", "g%010d.png", 0, 30, true, kMax);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->second, kMax);

@@ -104,12 +104,6 @@ TEST(AsyncTextureClock, SlowFramesMoveOneFrameUnlessAutoSkip) {
   EXPECT_EQ(a->currentOrder, 1);  // frames 1 and 2 are still loading: the due frame waits
 }
 
-std::size_t errors(SequenceWorld& w, const std::string& text) {
-  std::size_t n = 0;
-  for (const auto& line : w.world.log().find(text)) n += line.level == platform::LogLevel::Error;
-  return n;
-}
-
 // A rate that is no frame rate: 0, negative, NaN, infinite, or so small that its period is
 // infinite. Refused with one ERROR at the call, by the load and by the cap.
 TEST(AsyncTextureBounds, RatesThatAreNoFrameRatesAreRefused) {
@@ -119,7 +113,7 @@ TEST(AsyncTextureBounds, RatesThatAreNoFrameRatesAreRefused) {
     w.frames("seq", 4);
     auto s = AsyncTexture::create();
     EXPECT_FALSE(s->SequentialLoad(rate, true, 1, "docs:seq/output%04d.png")) << rate;
-    EXPECT_EQ(errors(w, "docs:seq/output%04d.png: frame rate"), 1u) << rate;
+    EXPECT_EQ(w.errors("docs:seq/output%04d.png: frame rate"), 1u) << rate;
     EXPECT_FALSE(s->isPlaying());
     // Nothing plays: no load is asked for, every Update ends at once.
     s->Preloading();
@@ -129,7 +123,7 @@ TEST(AsyncTextureBounds, RatesThatAreNoFrameRatesAreRefused) {
     EXPECT_EQ(w.ws.outstandingCalls(), 0u) << rate;
 
     AsyncTexture::SetMaxfps(rate);
-    EXPECT_EQ(errors(w, "SetMaxfps"), 1u) << rate;
+    EXPECT_EQ(w.errors("SetMaxfps"), 1u) << rate;
     EXPECT_DOUBLE_EQ(AsyncTexture::GetMaxfps(), 30);
     auto capped = AsyncTexture::create();
     EXPECT_TRUE(capped->SequentialLoad(60, true, 1, "docs:seq/output%04d.png"));
@@ -193,11 +187,11 @@ TEST(AsyncTextureBounds, FirstFramesMustKeepEveryFrameWithinTheIntRange) {
   };
   for (Case c : {Case{kMax - 2, "docs:seq/f%010d.png"}, Case{kMax, "docs:seq/f%010d.png"},
                  Case{-1, "docs:seq/f%010d.png"}, Case{std::numeric_limits<int>::min(), "docs:none/f%010d.png"}}) {
-    const auto before = errors(w, ": first frame ");
+    const auto before = w.errors(": first frame ");
     auto refused = AsyncTexture::create();
     EXPECT_FALSE(refused->SequentialLoad(30, true, c.first, c.pattern)) << c.first;
-    EXPECT_EQ(errors(w, ": first frame " + std::to_string(c.first) + " refused"), 1u) << c.first;
-    EXPECT_EQ(errors(w, ": first frame "), before + 1);
+    EXPECT_EQ(w.errors(": first frame " + std::to_string(c.first) + " refused"), 1u) << c.first;
+    EXPECT_EQ(w.errors(": first frame "), before + 1);
     EXPECT_FALSE(refused->isPlaying());
     refused->Preloading();
     EXPECT_EQ(refused->Update(1.0 / 30).frame, -1);
