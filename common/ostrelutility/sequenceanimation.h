@@ -34,7 +34,7 @@ class SequenceAnimation {
   // Sets or erases the show property on every call.
   void SetShow(bool show);
 
-  // The loop flag of the next Play; the sequence playing keeps its own.
+  // Stores the loop flag; the sequence playing keeps the flag that Play gave it.
   void SetLoop(bool loop) { isloop = loop; }
   // Ramps realfps from its value now to `fps` over `seconds` of UpdateFps steps (0: at once).
   // Refused with one ERROR: a rate that is not a frame rate, a time that is negative or not finite.

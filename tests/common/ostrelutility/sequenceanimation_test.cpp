@@ -197,7 +197,7 @@ TEST(SequenceAnimation, FadesRampRealFpsAndRealAlphaAndNothingElse) {
   EXPECT_DOUBLE_EQ(q.realfps, 25);
   EXPECT_DOUBLE_EQ(q.realalpha, 1);
 
-  // SetLoop is for the next Play: the sequence playing keeps its flag.
+  // SetLoop stores the flag; the sequence playing keeps the one Play gave it.
   q.SetLoop(false);
   EXPECT_FALSE(q.isloop);
   EXPECT_TRUE(q.imagereader->isLoop);
