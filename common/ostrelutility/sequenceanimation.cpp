@@ -1,7 +1,11 @@
 #include "common/ostrelutility/sequenceanimation.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
+#include "common/core/utility.h"
 #include "common/ostrelutility/emptyimage.h"
 #include "platform/engine/script_state.h"
 
@@ -31,6 +35,7 @@ bool SequenceAnimation::Play(const std::string& folder, const std::string& rgbna
   isloop = loop;
   beginid = first;
   originalalpha = realalpha = 1;
+  fpsRamp_.active = alphaRamp_.active = false;
   playing = true;
   imagereader = AsyncTexture::create();
   imagereader->SetKeepSource(keepsource.value_or(false));
@@ -81,3 +86,53 @@ void SequenceAnimation::SetShow(bool show) {
   else
     render->EraseRenderProperty(platform::RenderProperty::Show);
 }
+
+void SequenceAnimation::Ramp::start(double& value, double target, double seconds) {
+  // A value that is no number (a rate that Play was given and the load refused) cannot be a
+  // start: the ramp starts at its target.
+  from = std::isfinite(value) ? value : target;
+  to = target;
+  time = seconds;
+  elapsed = 0;
+  active = true;
+  step(value, 0);
+}
+
+void SequenceAnimation::Ramp::step(double& value, double dt) {
+  if (!active) return;
+  elapsed += dt > 0 ? dt : 0;  // a negative or NaN step counts as none
+  if (elapsed >= time) {
+    value = to;
+    active = false;
+    return;
+  }
+  value = from + (to - from) * (elapsed / time);
+}
+
+namespace {
+
+bool isFadeTime(double seconds) { return std::isfinite(seconds) && seconds >= 0; }
+
+}  // namespace
+
+void SequenceAnimation::FadeFps(double fps, double seconds) {
+  if (!isFrameRate(fps) || !isFadeTime(seconds)) {
+    ERROR("SequenceAnimation FadeFps: to " + numberText(fps) + " in " + numberText(seconds) +
+          " s refused, a frame rate is a finite number above 0 and a time a finite number of seconds from 0");
+    return;
+  }
+  fpsRamp_.start(realfps, fps, seconds);
+}
+
+void SequenceAnimation::UpdateFps(double dt) { fpsRamp_.step(realfps, dt); }
+
+void SequenceAnimation::FadeAlpha(double alpha, double seconds) {
+  if (std::isnan(alpha) || !isFadeTime(seconds)) {
+    ERROR("SequenceAnimation FadeAlpha: to " + numberText(alpha) + " in " + numberText(seconds) +
+          " s refused, an opacity is a number and a time a finite number of seconds from 0");
+    return;
+  }
+  alphaRamp_.start(realalpha, std::clamp(alpha, 0.0, 1.0), seconds);
+}
+
+void SequenceAnimation::UpdateAlpha(double dt) { alphaRamp_.step(realalpha, dt); }

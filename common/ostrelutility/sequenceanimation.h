@@ -34,6 +34,18 @@ class SequenceAnimation {
   // Sets or erases the show property on every call.
   void SetShow(bool show);
 
+  // Stores the loop flag; the sequence playing keeps the flag that Play gave it.
+  void SetLoop(bool loop) { isloop = loop; }
+  // Ramps realfps from its value now to `fps` over `seconds` of UpdateFps steps (0: at once).
+  // Refused with one ERROR: a rate that is not a frame rate, a time that is negative or not finite.
+  // The ramp is only computed: the sequence keeps the rate it was loaded with. Play ends a ramp.
+  void FadeFps(double fps, double seconds);
+  void UpdateFps(double dt);
+  // The same for realalpha, towards an opacity clamped to 0 .. 1 (NaN refused). Only computed:
+  // the quad's look does not change.
+  void FadeAlpha(double alpha, double seconds);
+  void UpdateAlpha(double dt);
+
   platform::SceneNode* node = nullptr;
   std::shared_ptr<platform::TransformComponent> trans;
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -50,5 +62,15 @@ class SequenceAnimation {
   std::shared_ptr<platform::Texture> rgbtexture, alphatexture;
 
  private:
+  // A linear ramp of one value over a time, advanced by frame steps.
+  struct Ramp {
+    double from = 0, to = 0, time = 0, elapsed = 0;
+    bool active = false;
+    void start(double& value, double target, double seconds);
+    void step(double& value, double dt);
+  };
+
   void showEmpty();
+
+  Ramp fpsRamp_, alphaRamp_;
 };

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
+#include "common/core/utility.h"
+#include "common/ostrelutility/asynctexture/asynctexture.h"
 #include "platform/engine/file_system.h"
 #include "platform/engine/script_state.h"
 
@@ -59,6 +62,13 @@ std::shared_ptr<platform::Texture> TextureReader::load(const std::string& file) 
 
 std::optional<std::pair<std::shared_ptr<platform::Texture>, int>> TextureReader::GetTexture(
     const std::string& rootPath, const std::string& pathFormat, double deltaT, double fps, bool isLoop, int beginid) {
+  // A rate of 0, NaN or infinity makes the frame index NaN, a negative one runs before the first
+  // frame: refused before any clock or count is made.
+  if (!isFrameRate(fps)) {
+    ERROR("TextureReader " + rootPath + "/" + pathFormat + ": frame rate " + numberText(fps) +
+          " refused, a frame rate is a finite number above 0");
+    return std::nullopt;
+  }
   auto& files = platform::currentEngine().get<platform::FileSystem>();
   const auto place = splitPattern(pathFormat);
   // The name of frame k, and the wildcard of every frame.
@@ -81,10 +91,20 @@ std::optional<std::pair<std::shared_ptr<platform::Texture>, int>> TextureReader:
   const std::string wildcard = place ? place->prefix + std::string(width, '?') + place->suffix : pathFormat;
   const std::string key = rootPath + "/" + wildcard;
 
-  auto clock = accTimes.try_emplace(key, 0.0).first;
   auto count = texTureCnts.find(key);
-  if (count == texTureCnts.end())
-    count = texTureCnts.emplace(key, static_cast<int>(files.countFiles(rootPath, wildcard))).first;
+  if (count == texTureCnts.end()) {
+    const auto found = files.countFiles(rootPath, wildcard);
+    count = texTureCnts.emplace(key, static_cast<int>(std::min<std::size_t>(found, std::numeric_limits<int>::max())))
+                .first;
+  }
+  // The frame numbers and the one after the last must stay ints.
+  if (!framesFit(beginid, count->second)) {
+    ERROR("TextureReader " + key + ": first frame " + std::to_string(beginid) + " refused, its " +
+          std::to_string(count->second) + " frames must be numbered within 0 to " +
+          std::to_string(std::numeric_limits<int>::max()));
+    return std::nullopt;
+  }
+  auto clock = accTimes.try_emplace(key, 0.0).first;
 
   // At most one frame per call: a longer step moves the clock by one frame period.
   const double step = std::max(0.0, deltaT);
@@ -102,7 +122,8 @@ std::optional<std::pair<std::shared_ptr<platform::Texture>, int>> TextureReader:
   auto& loaded = textures[key];
   auto it = loaded.find(k);
   if (it != loaded.end()) {
-    if (!loaded.count(k + 1) && k != beginid + count->second - 1)
+    const bool last = k == beginid + (count->second - 1) || k == std::numeric_limits<int>::max();
+    if (!last && !loaded.count(k + 1))
       loaded.emplace(k + 1, load(platform::FileSystem::joinPath(rootPath, nameOf(k + 1))));
     return std::make_pair(it->second, k);
   }

@@ -32,6 +32,12 @@ class SequenceWorld : public ServiceWorld {
     std::snprintf(buffer, sizeof buffer, "%s%0*d.png", prefix.c_str(), width, k);
     return buffer;
   }
+  // The ERROR lines that hold `text`.
+  std::size_t errors(const std::string& text) {
+    std::size_t n = 0;
+    for (const auto& line : world.log().find(text)) n += line.level == platform::LogLevel::Error;
+    return n;
+  }
   // The frame a texture was made from (its file's number), or -1.
   static int frameOf(const std::shared_ptr<platform::Texture>& texture) {
     if (!texture || !texture->sourceFile()) return -1;

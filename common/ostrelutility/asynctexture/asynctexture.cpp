@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "common/core/callbackhandle.h"
 #include "common/core/utility.h"
@@ -45,6 +46,13 @@ std::optional<NumberPlaceholder> findNumberPlaceholder(const std::string& name) 
   return std::nullopt;
 }
 
+bool isFrameRate(double fps) { return std::isfinite(fps) && fps > 0 && std::isfinite(1.0 / fps); }
+
+bool framesFit(int first, int count) {
+  return first >= 0 && count >= 0 &&
+         static_cast<long long>(first) + count - 1 <= std::numeric_limits<int>::max();
+}
+
 std::string paddedNumber(int k, int width) {
   char buffer[80];
   std::snprintf(buffer, sizeof buffer, "%0*d", std::clamp(width, 1, 64), k);
@@ -75,7 +83,14 @@ std::shared_ptr<AsyncTexture> AsyncTexture::create() {
   return self;
 }
 
-void AsyncTexture::SetMaxfps(double fps) { module().MAX_FPS = fps; }
+void AsyncTexture::SetMaxfps(double fps) {
+  if (!isFrameRate(fps)) {
+    ERROR("SetMaxfps: " + numberText(fps) + " refused, a frame rate is a finite number above 0; the cap stays " +
+          numberText(module().MAX_FPS));
+    return;
+  }
+  module().MAX_FPS = fps;
+}
 double AsyncTexture::GetMaxfps() { return module().MAX_FPS; }
 bool AsyncTexture::Wait() { return textureloader().Wait(); }
 bool AsyncTexture::Clear() { return textureloader().Clear(); }
@@ -85,6 +100,8 @@ void AsyncTexture::ReStart() {
   curLoopCount = 0;
   Preloading();
 }
+
+void AsyncTexture::SetAccTime(double seconds) { accTime = seconds > 0 ? seconds : 0; }
 
 void AsyncTexture::_Reset() {
   accTime = 0;
@@ -115,6 +132,13 @@ void AsyncTexture::TryKeepTexture() {
 
 bool AsyncTexture::SequentialLoad(double fps_, bool loop, int first, const std::string& pattern,
                                   const std::optional<std::string>& alphaPattern, int loopcount) {
+  // A rate of 0 or NaN would make the clock's frame index NaN or infinite; refused before anything
+  // is set, so the object stays a sequence that ends at its first Update.
+  if (!isFrameRate(fps_)) {
+    ERROR("image sequence " + pattern + ": frame rate " + numberText(fps_) +
+          " refused, a frame rate is a finite number above 0");
+    return false;
+  }
   const double cap = module().MAX_FPS;
   if (fps_ > cap) fps_ = cap;
   loadcount = 1;
@@ -144,7 +168,18 @@ bool AsyncTexture::SequentialLoad(double fps_, bool loop, int first, const std::
   wildcard = place ? pathFormat.substr(0, place->at) + std::string(static_cast<std::size_t>(place->width), '?') +
                          pathFormat.substr(place->at + place->length)
                    : pathFormat;
-  texCnt = static_cast<int>(platform::currentEngine().get<platform::FileSystem>().countFiles(rootPath, wildcard));
+  const auto found = platform::currentEngine().get<platform::FileSystem>().countFiles(rootPath, wildcard);
+  texCnt = static_cast<int>(std::min<std::size_t>(found, std::numeric_limits<int>::max()));
+  // Frame numbers must stay ints: -1 means "no frame", and the last one's successor must not
+  // overflow.
+  if (!framesFit(first, texCnt)) {
+    ERROR("image sequence " + pattern + ": first frame " + std::to_string(first) + " refused, its " +
+          std::to_string(texCnt) + " frames must be numbered within 0 to " +
+          std::to_string(std::numeric_limits<int>::max()));
+    texCnt = 0;
+    isLoop = false;
+    return false;
+  }
   if (texCnt == 0)
     ERROR("no texture in folder: " + rootPath);
   else
@@ -155,7 +190,9 @@ bool AsyncTexture::SequentialLoad(double fps_, bool loop, int first, const std::
   return texCnt != 0;
 }
 
-int AsyncTexture::_GetNextIndex(int k) const { return k + 1 >= beginid + texCnt ? beginid : k + 1; }
+int AsyncTexture::_GetNextIndex(int k) const {
+  return static_cast<long long>(k) + 1 >= static_cast<long long>(beginid) + texCnt ? beginid : k + 1;
+}
 
 std::string AsyncTexture::fileOf(const std::string& root, const std::string& format, int k) const {
   const bool colour = &format == &pathFormat;
@@ -233,7 +270,8 @@ AsyncTexture::UpdateResult AsyncTexture::Update(double dt) {
       request(k);
     }
     nextOrder = _GetNextIndex(k);
-    if (!held(nextOrder)) {
+    // A one-frame sequence is its own next frame: asked for once.
+    if (nextOrder != k && !held(nextOrder)) {
       isLoading = true;
       request(nextOrder);
     }

@@ -34,14 +34,16 @@ class AsyncTexture : public std::enable_shared_from_this<AsyncTexture> {
   // registry holds the object weakly: once the owner drops it, late answers are dropped.
   static std::shared_ptr<AsyncTexture> create();
 
-  // The highest frame rate of sequences loaded afterwards, for every object of this state.
+  // The highest frame rate of sequences loaded afterwards, for every object of this state. A rate
+  // that is not a frame rate (isFrameRate) is refused with one ERROR and the cap stays.
   static void SetMaxfps(double fps);
   static double GetMaxfps();
   static bool Wait();
   static bool Clear();
 
   void ReStart();
-  void SetAccTime(double seconds) { accTime = seconds; }
+  // A negative or NaN time counts as 0 (the clock never runs before the first frame).
+  void SetAccTime(double seconds);
   double GetTotalTime() const { return totalTime; }
   void _Reset();
   void AutoSkip() { autoskip = true; }
@@ -50,7 +52,8 @@ class AsyncTexture : public std::enable_shared_from_this<AsyncTexture> {
   // frames; raises "call this function after loaded!" before a successful SequentialLoad.
   void TryKeepTexture();
   void UsingPremultiplyAlphaMode() { premul = true; }
-  // True when frames were found.
+  // True when frames were found. Refused with one ERROR (false, nothing plays): a rate that is not
+  // a frame rate (isFrameRate), and a first frame whose frames do not all fit 0 .. INT_MAX.
   bool SequentialLoad(double fps, bool loop, int first, const std::string& pattern,
                       const std::optional<std::string>& alphaPattern = std::nullopt, int loopcount = 0);
   // Requests the first frames without moving the clock.
@@ -122,5 +125,9 @@ struct NumberPlaceholder {
   int width = 0;
 };
 std::optional<NumberPlaceholder> findNumberPlaceholder(const std::string& name);
+// A rate a sequence can play at: finite, above 0, and with a finite frame period.
+bool isFrameRate(double fps);
+// Whether the frame numbers first .. first + count - 1 all lie in 0 .. INT_MAX.
+bool framesFit(int first, int count);
 // k written with leading zeros to `width` characters (a sign counts as one).
 std::string paddedNumber(int k, int width);

@@ -17,15 +17,12 @@ void TextureLoader::Initialize() {
 
 void TextureLoader::CreateTexture(platform::ServiceAgent agent, std::int64_t index, int frame, int channel,
                                   const std::string& file, std::optional<bool> premul, std::optional<bool> keep) {
-  if (file == path && agent == lastagent && index == lastindex) return;
   if (!service) {
     if (!warned_) ERROR("textureloader: CreateTexture before Initialize, request of " + file + " dropped");
     warned_ = true;
     return;
   }
   path = file;
-  lastagent = agent;
-  lastindex = index;
   auto& target = services[next_++ % services.size()];
   target->Call("CreateTexture", {agent, index, frame, channel, file, premul.value_or(false), keep.value_or(false)});
 }

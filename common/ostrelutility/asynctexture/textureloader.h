@@ -17,8 +17,10 @@ class TextureLoader {
   // Makes the texture-load services (one per worker thread); must run before the first sequence
   // loads a frame. Again does nothing.
   void Initialize();
-  // Forwards one request. A path that the same sequence (agent and index) asked for last is
-  // skipped and answers nothing: a one-frame sequence asks for its file once.
+  // Forwards one request; every request is answered. None is skipped as a repeat: a skipped one
+  // would leave its sequence waiting for good (an opacity pattern equal to the colour pattern, or
+  // frames that all name one file, ask for one path twice in a row). The sequences themselves
+  // avoid asking twice for one frame (a one-frame sequence asks for its file once).
   void CreateTexture(platform::ServiceAgent agent, std::int64_t index, int frame, int channel, const std::string& path,
                      std::optional<bool> premul = std::nullopt, std::optional<bool> keep = std::nullopt);
   // Waits until every request forwarded so far has run; true when every service answered true
@@ -30,10 +32,8 @@ class TextureLoader {
   // The first texture-load service, and all of them.
   std::shared_ptr<platform::Service> service;
   std::vector<std::shared_ptr<platform::Service>> services;
-  // The last request forwarded: its path and who asked.
+  // The path of the last request forwarded.
   std::string path;
-  platform::ServiceAgent lastagent;
-  std::int64_t lastindex = 0;
 
  private:
   bool invokeAll(const char* operation);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "common/ostrelutility/emptyimage.h"
@@ -127,6 +130,77 @@ TEST(SequenceAnimation, RotationAccumulatesAboutZ) {
   EXPECT_NEAR(std::abs(glm::dot(got, expected)), 1.0f, 1e-6f);
   EXPECT_NEAR(glm::angle(got), 1.0f, 1e-5f);
   EXPECT_NEAR(glm::axis(got).z, 1.0f, 1e-5f);
+}
+
+// The fades only compute realfps and realalpha, linearly towards their target, ending on it; the
+// sequence keeps its rate and the quad its look. Play ends a fade.
+TEST(SequenceAnimation, FadesRampRealFpsAndRealAlphaAndNothingElse) {
+  SequenceWorld w;
+  w.frames("seq", 5);
+  SequenceAnimation q(kMaterial);
+  q.Play("docs:seq", "output%04d.png", std::nullopt, 20, true, 1);
+  q.FadeFps(10, 2);
+  EXPECT_DOUBLE_EQ(q.realfps, 20);
+  q.UpdateFps(0.5);
+  EXPECT_DOUBLE_EQ(q.realfps, 17.5);
+  q.UpdateFps(-1);
+  q.UpdateFps(std::nan(""));
+  EXPECT_DOUBLE_EQ(q.realfps, 17.5);  // steps below 0 or NaN count as none
+  q.UpdateFps(1);
+  EXPECT_DOUBLE_EQ(q.realfps, 12.5);
+  q.UpdateFps(1);
+  EXPECT_DOUBLE_EQ(q.realfps, 10);  // ends on the target, not past it
+  q.UpdateFps(1);
+  EXPECT_DOUBLE_EQ(q.realfps, 10);
+  EXPECT_DOUBLE_EQ(q.originalfps, 20);
+  EXPECT_DOUBLE_EQ(q.imagereader->fps, 20);
+  q.FadeFps(30, 0);  // no time: at once
+  EXPECT_DOUBLE_EQ(q.realfps, 30);
+
+  w.serve();
+  q.Update(0);
+  const auto shown = slot(q, platform::slots::TEXTURE_DIFFUSE);
+  q.FadeAlpha(0, 4);
+  q.UpdateAlpha(1);
+  EXPECT_DOUBLE_EQ(q.realalpha, 0.75);
+  q.UpdateAlpha(3);
+  EXPECT_DOUBLE_EQ(q.realalpha, 0);
+  q.FadeAlpha(2, 1);  // opacities are clamped to 0 .. 1
+  q.UpdateAlpha(0.5);
+  EXPECT_DOUBLE_EQ(q.realalpha, 0.5);
+  q.UpdateAlpha(0.5);
+  EXPECT_DOUBLE_EQ(q.realalpha, 1);
+  q.FadeAlpha(-1, 0);
+  EXPECT_DOUBLE_EQ(q.realalpha, 0);
+  EXPECT_DOUBLE_EQ(q.originalalpha, 1);
+  EXPECT_EQ(slot(q, platform::slots::TEXTURE_DIFFUSE), shown);
+
+  // Refused with one ERROR each, leaving the values and the fade running as they were.
+  const double inf = std::numeric_limits<double>::infinity();
+  q.FadeFps(10, 2);
+  q.FadeAlpha(1, 2);
+  for (auto [fps, time] : {std::pair{0.0, 1.0}, {-5.0, 1.0}, {std::nan(""), 1.0}, {inf, 1.0}, {10.0, -1.0},
+                           {10.0, std::nan("")}, {10.0, inf}})
+    q.FadeFps(fps, time);
+  for (auto [alpha, time] : {std::pair{std::nan(""), 1.0}, {0.5, -1.0}, {0.5, inf}}) q.FadeAlpha(alpha, time);
+  EXPECT_EQ(w.world.log().find("FadeFps").size(), 7u);
+  EXPECT_EQ(w.world.log().find("FadeAlpha").size(), 3u);
+  q.UpdateFps(1);
+  q.UpdateAlpha(1);
+  EXPECT_DOUBLE_EQ(q.realfps, 20);
+  EXPECT_DOUBLE_EQ(q.realalpha, 0.5);
+
+  // Play ends both fades.
+  q.Play("docs:seq", "output%04d.png", std::nullopt, 25, true, 1);
+  q.UpdateFps(1);
+  q.UpdateAlpha(1);
+  EXPECT_DOUBLE_EQ(q.realfps, 25);
+  EXPECT_DOUBLE_EQ(q.realalpha, 1);
+
+  // SetLoop stores the flag; the sequence playing keeps the one Play gave it.
+  q.SetLoop(false);
+  EXPECT_FALSE(q.isloop);
+  EXPECT_TRUE(q.imagereader->isLoop);
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
 #include "tests/support/sequence_world.h"
 
 namespace {
@@ -94,6 +98,58 @@ TEST(TextureReader, FramesAreLoadedAheadAndKept) {
   // A looping pattern carries on.
   TextureReader looping;
   for (int k : {1, 2, 3, 1}) EXPECT_EQ(looping.GetTexture("docs:g", "output%04d.png", k == 1 && looping.accTimes.empty() ? 0 : 1.0 / 30, 30, true, 1)->second, k);
+}
+
+// A rate of 0, negative (frames before the first), NaN or infinite: nothing, one ERROR a call, and
+// no clock made for the pattern.
+TEST(TextureReader, RatesThatAreNoFrameRatesAreRefused) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double rate : {0.0, -30.0, std::nan(""), inf, 1e-320}) {
+    SequenceWorld w;
+    w.frames("f", 3);
+    TextureReader reader;
+    for (double step : {0.0, 1.0 / 30, 1.0 / 30}) {
+      EXPECT_FALSE(reader.GetTexture("docs:f", "output%04d.png", step, rate, true, 1)) << rate;
+    }
+    EXPECT_EQ(w.errors("docs:f/output%04d.png: frame rate"), 3u) << rate;
+    EXPECT_TRUE(reader.accTimes.empty());
+    EXPECT_TRUE(reader.textures.empty());
+  }
+}
+
+// The last frame may be INT_MAX (nothing is loaded after it); a first frame that would push the
+// last past it, or lies below 0, is refused with one ERROR.
+TEST(TextureReader, FirstFramesMustKeepEveryFrameWithinTheIntRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  SequenceWorld w;
+  std::filesystem::create_directories(w.world.docs() / "f");
+  for (int k : {kMax - 1, kMax}) {
+    platform::RgbaImage image{4, 4, std::vector<std::uint8_t>(64, 1)};
+    platform::writePng(w.world.docs() / "f" / SequenceWorld::name(k, "g", 10), image);
+  }
+  TextureReader reader;
+  std::vector<int> frames;
+  for (double step : {0.0, 0.0, 1.0 / 30, 0.0, 1.0 / 30}) {
+    auto r = reader.GetTexture("docs:f", "g%010d.png", step, 30, true, kMax - 1);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(r->first->isCreated());
+    frames.push_back(r->second);
+  }
+  EXPECT_EQ(frames, (std::vector<int>{kMax - 1, kMax - 1, kMax, kMax, kMax - 1}));
+  EXPECT_EQ(reader.textures.begin()->second.size(), 2u);
+  for (int first : {kMax, -1}) {
+    EXPECT_FALSE(reader.GetTexture("docs:f", "g%010d.png", 0, 30, true, first)) << first;
+    EXPECT_EQ(w.errors(": first frame " + std::to_string(first) + " refused"), 1u) << first;
+  }
+  // With no file to count, the one frame named must still be an int from 0.
+  EXPECT_FALSE(reader.GetTexture("docs:none", "g%010d.png", 0, 30, true, -5));
+  EXPECT_EQ(w.errors(": first frame -5 refused"), 1u);
+  auto r = reader.GetTexture("docs:none", "g%010d.png", 0, 30, true, kMax);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->second, kMax);
+  r = reader.GetTexture("docs:none", "g%010d.png", 0, 30, true, kMax);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->second, kMax);
 }
 
 }  // namespace

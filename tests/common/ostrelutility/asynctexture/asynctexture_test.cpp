@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 #include "common/ostrelutility/asynctexture/textureloader.h"
@@ -100,6 +102,101 @@ TEST(AsyncTextureClock, SlowFramesMoveOneFrameUnlessAutoSkip) {
   a->ReStart();
   EXPECT_TRUE(a->IsNewStart());
   EXPECT_EQ(a->currentOrder, 1);  // frames 1 and 2 are still loading: the due frame waits
+}
+
+// A rate that is no frame rate: 0, negative, NaN, infinite, or so small that its period is
+// infinite. Refused with one ERROR at the call, by the load and by the cap.
+TEST(AsyncTextureBounds, RatesThatAreNoFrameRatesAreRefused) {
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double rate : {0.0, -30.0, std::nan(""), inf, -inf, 1e-320}) {
+    SequenceWorld w;
+    w.frames("seq", 4);
+    auto s = AsyncTexture::create();
+    EXPECT_FALSE(s->SequentialLoad(rate, true, 1, "docs:seq/output%04d.png")) << rate;
+    EXPECT_EQ(w.errors("docs:seq/output%04d.png: frame rate"), 1u) << rate;
+    EXPECT_FALSE(s->isPlaying());
+    // Nothing plays: no load is asked for, every Update ends at once.
+    s->Preloading();
+    auto r = s->Update(1.0 / 30);
+    EXPECT_EQ(r.frame, -1);
+    EXPECT_FALSE(r.playing);
+    EXPECT_EQ(w.ws.outstandingCalls(), 0u) << rate;
+
+    AsyncTexture::SetMaxfps(rate);
+    EXPECT_EQ(w.errors("SetMaxfps"), 1u) << rate;
+    EXPECT_DOUBLE_EQ(AsyncTexture::GetMaxfps(), 30);
+    auto capped = AsyncTexture::create();
+    EXPECT_TRUE(capped->SequentialLoad(60, true, 1, "docs:seq/output%04d.png"));
+    EXPECT_DOUBLE_EQ(capped->fps, 30);
+  }
+  // The smallest rates that are frame rates still play.
+  SequenceWorld w;
+  w.frames("seq", 2);
+  auto slow = AsyncTexture::create();
+  EXPECT_TRUE(slow->SequentialLoad(1e-300, false, 1, "docs:seq/output%04d.png"));
+  slow->Preloading();
+  EXPECT_EQ(slow->Update(1e9).frame, 1);
+  AsyncTexture::SetMaxfps(0.5);
+  EXPECT_DOUBLE_EQ(AsyncTexture::GetMaxfps(), 0.5);
+}
+
+// The clock never runs before the first frame: a time set below 0 or as NaN counts as 0.
+TEST(AsyncTextureBounds, ClockTimesBelowZeroOrNaNCountAsZero) {
+  for (double t : {-3.0, std::nan(""), -std::numeric_limits<double>::infinity()}) {
+    SequenceWorld w;
+    auto s = load(w, 10);
+    s->SetAccTime(t);
+    EXPECT_EQ(s->accTime, 0.0) << t;
+    EXPECT_EQ(s->Update(0).frame, 1) << t;
+  }
+  SequenceWorld w;
+  auto s = load(w, 10);
+  s->SetAccTime(0.1);
+  EXPECT_EQ(s->Update(0).frame, 4);
+}
+
+// Frame numbers are ints from 0: the last frame of a sequence may be INT_MAX, and the frame after
+// it is the first again; a first frame that would push the last past it, or lies below 0 (-1 marks
+// "no frame"), is refused with one ERROR.
+TEST(AsyncTextureBounds, FirstFramesMustKeepEveryFrameWithinTheIntRange) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  SequenceWorld w;
+  std::filesystem::create_directories(w.world.docs() / "seq");
+  for (long long k = kMax - 3LL; k <= kMax; ++k) {
+    const int frame = static_cast<int>(k);
+    platform::RgbaImage image{4, 4, std::vector<std::uint8_t>(64, 1)};
+    platform::writePng(w.world.docs() / "seq" / SequenceWorld::name(frame, "f", 10), image);
+  }
+  auto s = AsyncTexture::create();
+  ASSERT_TRUE(s->SequentialLoad(30, true, kMax - 3, "docs:seq/f%010d.png"));
+  EXPECT_EQ(s->texCnt, 4);
+  EXPECT_EQ(s->_GetNextIndex(kMax), kMax - 3);
+  EXPECT_EQ(s->_GetNextIndex(kMax - 1), kMax);
+  s->Preloading();
+  for (int n = 0; n < 6; ++n) {
+    if (n > 0) s->Update(1.0 / 30);
+    w.serve();
+    auto r = s->Update(0);
+    const int due = kMax - 3 + n % 4;
+    ASSERT_EQ(r.frame, due) << n;
+    ASSERT_EQ(SequenceWorld::frameOf(r.rgb), due) << n;
+  }
+  struct Case {
+    int first;
+    const char* pattern;
+  };
+  for (Case c : {Case{kMax - 2, "docs:seq/f%010d.png"}, Case{kMax, "docs:seq/f%010d.png"},
+                 Case{-1, "docs:seq/f%010d.png"}, Case{std::numeric_limits<int>::min(), "docs:none/f%010d.png"}}) {
+    const auto before = w.errors(": first frame ");
+    auto refused = AsyncTexture::create();
+    EXPECT_FALSE(refused->SequentialLoad(30, true, c.first, c.pattern)) << c.first;
+    EXPECT_EQ(w.errors(": first frame " + std::to_string(c.first) + " refused"), 1u) << c.first;
+    EXPECT_EQ(w.errors(": first frame "), before + 1);
+    EXPECT_FALSE(refused->isPlaying());
+    refused->Preloading();
+    EXPECT_EQ(refused->Update(1.0 / 30).frame, -1);
+    EXPECT_EQ(w.ws.outstandingCalls(), 0u) << c.first;
+  }
 }
 
 TEST(AsyncTextureLoading, FramesAreShownWhenTheirLoadCompletes) {
@@ -255,15 +352,21 @@ TEST(AsyncTextureLoading, AnswersOutOfOrderAreBothHeld) {
   EXPECT_NE(r.alpha->sourceFile()->find("docs:mask/output0001.png"), std::string::npos);
 }
 
-TEST(AsyncTextureLoader, RepeatsAreSkippedOnlyFromTheSameSequence) {
+TEST(AsyncTextureLoader, OneFrameAsksOnceAndTwoSequencesOfOneFolderBothPlay) {
   SequenceWorld w;
-  // One frame: current and next are the same file, asked for once.
+  // One frame: current and next are the same file, asked for once (once per channel).
   auto one = load(w, 1, 30, true, "one");
   one->Preloading();
   EXPECT_EQ(w.ws.outstandingCalls(), 1u);
   w.serve();
   EXPECT_FALSE(one->isLoading);
   EXPECT_EQ(SequenceWorld::frameOf(one->Update(1.0 / 30).rgb), 1);
+  auto masked = AsyncTexture::create();
+  masked->SequentialLoad(30, true, 1, "docs:one/output%04d.png", "docs:one/output%04d.png");
+  masked->Preloading();
+  EXPECT_EQ(w.ws.outstandingCalls(), 2u);
+  w.serve();
+  EXPECT_FALSE(masked->isLoading);
 
   // Two sequences of one folder in step both advance.
   auto a = load(w, 6, 30, true, "two");
@@ -280,6 +383,40 @@ TEST(AsyncTextureLoader, RepeatsAreSkippedOnlyFromTheSameSequence) {
     const int due = (n - 1) % 6 + 1;
     ASSERT_EQ(SequenceWorld::frameOf(ra.rgb), due) << n;
     ASSERT_EQ(SequenceWorld::frameOf(rb.rgb), due) << n;
+  }
+}
+
+// Sequences that ask for one path twice in a row: every request is answered, so no frame waits
+// for good and the clock's frames are shown in turn.
+TEST(AsyncTextureLoader, OnePathAskedTwiceInARowIsAnsweredBothTimes) {
+  struct Case {
+    const char* name;
+    const char* colour;
+    std::optional<std::string> opacity;
+    int texCnt;
+  };
+  for (const Case& c : {Case{"opacity files are the colour files", "docs:seq/output%04d.png", "docs:seq/output%04d.png", 4},
+                        Case{"no number placeholder, four files match", "docs:seq/output000?.png", std::nullopt, 4}}) {
+    SequenceWorld w;
+    w.frames("seq", 4);
+    auto s = AsyncTexture::create();
+    ASSERT_TRUE(s->SequentialLoad(30, true, 1, c.colour, c.opacity)) << c.name;
+    ASSERT_EQ(s->texCnt, c.texCnt);
+    s->Preloading();
+    for (int n = 1; n <= 9; ++n) {
+      if (n > 1) s->Update(1.0 / 30);
+      w.serve();
+      ASSERT_FALSE(s->isLoading) << c.name << ", step " << n;
+      auto r = s->Update(0);
+      const int due = (n - 1) % 4 + 1;
+      ASSERT_EQ(r.frame, due) << c.name;
+      ASSERT_TRUE(r.rgb) << c.name << ", step " << n;
+      if (c.opacity) {
+        EXPECT_EQ(SequenceWorld::frameOf(r.rgb), due);
+        ASSERT_TRUE(r.alpha) << n;
+        EXPECT_EQ(SequenceWorld::frameOf(r.alpha), due);
+      }
+    }
   }
 }
 
