@@ -2,10 +2,15 @@
 // the file detector playing assets/comm/documents/noise/, the face lift on its quad route after each
 // new picture, the sample package's trees with persons 1 to 3 enabled (the clip has one face, so
 // persons 2 and 3 run with the default posture) and the sparks updated through the particle
-// service, whose calls run in the frame. "trees_us" is the trees' own share of a frame.
+// service, whose calls run in the frame. "trees_us" is the trees' own share of a frame. The argument is
+// the decoded pictures' budget: 0 decodes every clip picture anew each time it is shown (the path
+// without kept pictures), the default keeps the whole clip; "decodes", "hits" and "misses" are per
+// frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,6 +29,7 @@
 #include "platform/engine/file_system.h"
 #include "platform/engine/runloop.h"
 #include "platform/engine/script_state.h"
+#include "platform/engine/texture.h"
 #include "platform/engine/worker_services.h"
 
 namespace {
@@ -84,6 +90,8 @@ void BM_EffectsFrame(benchmark::State& state) {
   {
     platform::Engine engine(platform::PlatformSwitches::desktop());
     engine.get<platform::FileSystem>().setRoots({base / "docs", base / "comm", base / "root"}, &engine.log());
+    auto& pictures = engine.get<platform::TexturePictures>();
+    pictures.setBudget(static_cast<std::size_t>(state.range(0)));
     auto& workers = engine.emplace<platform::WorkerServices>(
         platform::WorkerServices::Options{platform::WorkerServices::Mode::Deterministic, 2});
     platform::ScriptState script(engine);
@@ -116,13 +124,22 @@ void BM_EffectsFrame(benchmark::State& state) {
       return;
     }
     runner->trees = {};
+    const int decodes = pictures.decodes();
+    const auto counts = pictures.cacheCounts();
     for (auto _ : state) frame();
     const double frames = static_cast<double>(state.iterations());
     state.counters["trees_us"] = std::chrono::duration<double, std::micro>(runner->trees).count() / frames;
+    state.counters["decodes"] = (pictures.decodes() - decodes) / frames;
+    state.counters["hits"] = static_cast<double>(pictures.cacheCounts().hits - counts.hits) / frames;
+    state.counters["misses"] = static_cast<double>(pictures.cacheCounts().misses - counts.misses) / frames;
     loop.abort();
   }
   fs::remove_all(base);
 }
-BENCHMARK(BM_EffectsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EffectsFrame)
+    ->ArgName("budget")
+    ->Arg(0)
+    ->Arg(static_cast<std::int64_t>(platform::TexturePictures::kDefaultBudget))
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 #include "platform/engine/file_system.h"
 #include "platform/engine/script_state.h"
 
@@ -32,10 +34,47 @@ glm::u8vec4 TextureStream::GetStreamData(glm::ivec2 p) const {
   return {d[0], d[1], d[2], d[3]};
 }
 
+std::optional<TexturePictures::FileStamp> TexturePictures::stampOf(const std::filesystem::path& file) {
+  // One query gives the type, time and size of one moment; separate ones could straddle a write.
+  struct stat st;
+  if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileStamp{static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                   static_cast<std::uint64_t>(st.st_size)};
+}
+
 std::optional<TexturePictures::Picture> TexturePictures::read(const std::filesystem::path& file, bool premultipliedAlpha) {
-  std::optional<std::vector<std::uint8_t>> read = readFileBytes(file);
-  if (!read) return std::nullopt;
-  std::vector<std::uint8_t> bytes = std::move(*read);
+  std::string key = (premultipliedAlpha ? "premultiplied:" : "straight:") + file.string();
+  bool keeping = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    keeping = budget_ > 0;
+    if (!keeping) ++counts_.misses;
+  }
+  std::optional<FileStamp> before;
+  if (keeping) {
+    before = stampOf(file);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (auto found = keptByKey_.find(key); found != keptByKey_.end()) {
+      if (before && found->second->stamp == *before) {
+        kept_.splice(kept_.begin(), kept_, found->second);
+        ++counts_.hits;
+        return found->second->picture;
+      }
+      // Changed or gone since: that picture is no longer the file's.
+      drop(found->second);
+    }
+    ++counts_.misses;
+  }
+  std::optional<std::vector<std::uint8_t>> bytes = readFileBytes(file);
+  if (!bytes) return std::nullopt;
+  const std::size_t length = bytes->size();
+  std::optional<Picture> picture = readShared(std::move(*bytes), premultipliedAlpha);
+  // Kept only when the file stood still while it was read, so the stamp names what was decoded.
+  if (picture && before && before->size == length && stampOf(file) == before) keep(std::move(key), *before, *picture);
+  return picture;
+}
+
+std::optional<TexturePictures::Picture> TexturePictures::readShared(std::vector<std::uint8_t> bytes, bool premultipliedAlpha) {
   const std::size_t key = std::hash<std::string_view>{}(
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   {
@@ -67,6 +106,45 @@ std::optional<TexturePictures::Picture> TexturePictures::read(const std::filesys
   std::erase_if(entries_, [](const auto& e) { return e.second.pixels.expired(); });
   entries_.emplace(key, Entry{premultipliedAlpha, std::move(bytes), picture.size, picture.pixels});
   return picture;
+}
+
+void TexturePictures::keep(std::string key, FileStamp stamp, const Picture& picture) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (picture.pixels->size() > budget_) return;
+  // Another worker may have read the same file meanwhile: the later read stands.
+  if (auto found = keptByKey_.find(key); found != keptByKey_.end()) drop(found->second);
+  kept_.push_front(Kept{key, stamp, picture});
+  keptByKey_.emplace(std::move(key), kept_.begin());
+  counts_.bytes += picture.pixels->size();
+  trimTo(budget_);
+}
+
+void TexturePictures::drop(std::list<Kept>::iterator kept) {
+  counts_.bytes -= kept->picture.pixels->size();
+  keptByKey_.erase(kept->key);
+  kept_.erase(kept);
+}
+
+void TexturePictures::trimTo(std::size_t budget) {
+  while (counts_.bytes > budget && !kept_.empty()) drop(std::prev(kept_.end()));
+}
+
+void TexturePictures::setBudget(std::size_t bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  budget_ = bytes;
+  trimTo(budget_);
+}
+
+std::size_t TexturePictures::budget() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return budget_;
+}
+
+TexturePictures::CacheCounts TexturePictures::cacheCounts() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  CacheCounts counts = counts_;
+  counts.pictures = kept_.size();
+  return counts;
 }
 
 int TexturePictures::decodes() const {

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -86,23 +88,57 @@ using TextureDescriptor = std::variant<TextureFileDescriptor, TextureStreamDescr
 // The engine's decoded pictures, shared by every texture made from a file of the same bytes with the
 // same alpha handling while any of them keeps its pixels: a package naming one picture from many
 // meshes or passes holds it, and decodes it, once, not once a mention. Any thread may use it.
+//
+// Besides, the pictures read lately stay decoded within a budget of bytes, the least recently used
+// going first, keyed by the file and the time stamp and size it had when read: a file whose stamp or
+// size differs since is read and decoded again. So a looping image sequence decodes each of its
+// pictures once while they fit, though no texture holds them between two loops.
 class TexturePictures {
  public:
   struct Picture {
     glm::ivec2 size{0, 0};
     std::shared_ptr<const std::vector<std::uint8_t>> pixels;
   };
-  // The file's picture: the one a texture still holds for these bytes, else decoded now. Nothing
-  // when the file cannot be read or is no readable PNG; bytes that failed to decode lately fail
-  // again at once, so one broken picture named many times is decoded once too.
+  // What the kept pictures cost and how reads fared. A hit is a read served without the file's bytes
+  // (its stamp and size matched); every other read is a miss, failed and unreadable ones included.
+  struct CacheCounts {
+    std::uint64_t hits = 0;
+    std::uint64_t misses = 0;
+    std::size_t pictures = 0;
+    std::size_t bytes = 0;  // the kept pictures' pixels
+  };
+  // 32 MiB: the recorded 180 x 320 clip (60 pictures, 13.2 MiB) with room for a package's own
+  // pictures, or nine 720 x 1280 pictures; a small share of a phone's memory.
+  static constexpr std::size_t kDefaultBudget = std::size_t{32} << 20;
+
+  // The file's picture: the one kept for its stamp and size, or the one a texture still holds for
+  // these bytes, else decoded now. Nothing when the file cannot be read or is no readable PNG; bytes
+  // that failed to decode lately fail again at once, so one broken picture named many times is
+  // decoded once too.
   std::optional<Picture> read(const std::filesystem::path& file, bool premultipliedAlpha);
   // Decodes tried so far, those that failed included.
   int decodes() const;
+
+  // The bytes of pixels kept at most; a picture larger than the budget is decoded and not kept, and
+  // a budget of 0 keeps nothing. A lower budget lets the least recently used pictures go at once.
+  void setBudget(std::size_t bytes);
+  std::size_t budget() const;
+  CacheCounts cacheCounts() const;
 
   // How many failed pictures are remembered (the oldest is forgotten first).
   static constexpr std::size_t kFailuresKept = 32;
 
  private:
+  // What tells a file changed: its time stamp (nanoseconds) and size.
+  struct FileStamp {
+    std::int64_t time = 0;
+    std::uint64_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  static std::optional<FileStamp> stampOf(const std::filesystem::path& file);
+  // The picture shared by its bytes, decoded when no texture holds it.
+  std::optional<Picture> readShared(std::vector<std::uint8_t> bytes, bool premultipliedAlpha);
+  void keep(std::string key, FileStamp stamp, const Picture& picture);
   struct Entry {
     bool premultiplied = false;
     std::vector<std::uint8_t> bytes;
@@ -118,6 +154,20 @@ class TexturePictures {
   };
   std::deque<Failure> failures_;
   int decodes_ = 0;
+
+  struct Kept {
+    std::string key;  // the alpha handling, then the file's path
+    FileStamp stamp;
+    Picture picture;
+  };
+  // The most recently used first.
+  std::list<Kept> kept_;
+  std::unordered_map<std::string, std::list<Kept>::iterator> keptByKey_;
+  // Both called with the lock held.
+  void drop(std::list<Kept>::iterator kept);
+  void trimTo(std::size_t budget);
+  std::size_t budget_ = kDefaultBudget;
+  CacheCounts counts_;
 };
 
 class Texture {

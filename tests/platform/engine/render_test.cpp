@@ -303,7 +303,8 @@ TEST(Texture, TexturesOfOnePictureShareItsDecodeWhileAnyKeepsIt) {
   EXPECT_EQ(a->GetSize(), glm::ivec2(2, 2));
   EXPECT_EQ(a->pixel({1, 1}), glm::u8vec4(200, 100, 50, 128));
 
-  // Once no texture keeps a picture it is decoded again.
+  // Once no texture keeps a picture, and the budget keeps none either, it is decoded again.
+  pictures.setBudget(0);
   a.reset();
   b.reset();
   twin.reset();
