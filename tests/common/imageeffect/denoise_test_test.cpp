@@ -177,7 +177,10 @@ TEST(EffectsEntry, AndroidTurnsTheCompilerOffAsTheModuleLoads) {
   EXPECT_EQ(runtime.jitFlushes(), 1);
   EXPECT_EQ(w.logged("turn off jit"), 1);
   EXPECT_EQ(&imageeffect::loadDenoiseTest(), w.entry);
-  EXPECT_EQ(g_servicecallbackhandle(), w.entry);
+  // The active entry, offering its service callback registry and neither timers nor host tasks.
+  EXPECT_EQ(g_callbackhandle(), w.entry);
+  EXPECT_EQ(serviceCallbackHandle(), w.entry);
+  EXPECT_EQ(appCallbackHandle(), nullptr);
 }
 
 TEST(EffectsEntry, FramesBeforeAPackageDoNothingAndTheFirstAfterALoadCountsTheIdleTime) {
@@ -327,7 +330,7 @@ TEST(EffectsEntryRegistry, AThousandRegistrationsNumberedFromOneAndTheFirstStill
   ASSERT_TRUE(w.loop->initialize());
   std::vector<int> heard;
   for (int n = 1; n <= 1000; ++n) {
-    auto [agent, index] = g_servicecallbackhandle()->RegisterCallback([&heard, n](const ServiceArgs&) {
+    auto [agent, index] = serviceCallbackHandle()->RegisterCallback([&heard, n](const ServiceArgs&) {
       heard.push_back(n);
       return ServiceValue(n * 10);
     });
