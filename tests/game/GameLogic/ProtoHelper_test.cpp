@@ -222,23 +222,20 @@ TEST_F(ProtoHelperTest, DebugLinesWhileTheSwitchIsOn) {
 }
 
 TEST_F(ProtoHelperTest, WithoutAnEntryACallbackCannotBeRegisteredAndNothingIsSent) {
-  commonGlobals().g_callbackhandle = nullptr;
-  try {
-    proto.quillmarScoreRequest(7, 88, [](bool, const std::optional<std::string>&) {});
-    FAIL() << "no error";
-  } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(), "g_callbackhandle is not set");
-  }
-  EXPECT_TRUE(host->tasks.empty());
-  {
-    testsupport::ServiceEntry effects;  // an entry with the service registry only
+  auto refused = [this](const char* why) {
     try {
       proto.quillmarScoreRequest(7, 88, [](bool, const std::optional<std::string>&) {});
-      FAIL() << "no error";
+      ADD_FAILURE() << "no error";
     } catch (const std::logic_error& e) {
-      EXPECT_STREQ(e.what(), "g_callbackhandle offers no host-task callback registry");
+      EXPECT_STREQ(e.what(), why);
     }
     EXPECT_TRUE(host->tasks.empty());
+  };
+  commonGlobals().g_callbackhandle = nullptr;
+  refused("g_callbackhandle is not set");
+  {
+    testsupport::ServiceEntry effects;  // an entry with the service registry only
+    refused("g_callbackhandle offers no host-task callback registry");
   }
   commonGlobals().g_callbackhandle = &entry;
 }
