@@ -48,6 +48,8 @@ class ServiceCallbackHandle {
  public:
   virtual ~ServiceCallbackHandle() = default;
   virtual std::pair<platform::ServiceAgent, std::int64_t> RegisterCallback(ServiceCallback func) = 0;
+  // Runs entry `index` with the results; its first result.
+  virtual platform::ServiceValue CallbackFunction(std::int64_t index, const platform::ServiceArgs& results) = 0;
 };
 
 // The active entry table: it offers the registries it has, null for the others.

@@ -337,7 +337,7 @@ TEST(EffectsEntryRegistry, AThousandRegistrationsNumberedFromOneAndTheFirstStill
     EXPECT_EQ(agent, platform::ServiceAgent{w.entry->Agent});
     ASSERT_EQ(index, n);
   }
-  EXPECT_EQ(w.entry->CallbackFunction(1000, {}), ServiceValue(10000));
+  EXPECT_EQ(serviceCallbackHandle()->CallbackFunction(1000, {}), ServiceValue(10000));
 
   // The first entry answers a real service's answer, handed over by the run loop.
   auto& workers = w.world.engine().get<platform::WorkerServices>();
