@@ -80,7 +80,7 @@ struct Setup {
   }
   ~Setup() {
     loop.reset();
-    commonGlobals().g_servicecallbackhandle = nullptr;
+    commonGlobals().g_callbackhandle = nullptr;
   }
   platform::Engine engine;
   platform::ScriptState state;

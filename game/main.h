@@ -20,7 +20,7 @@
 
 namespace game {
 
-class main final : public CallbackHandle, public platform::EntryProtocol {
+class main final : public CallbackHandle, public AppCallbackHandle, public platform::EntryProtocol {
  public:
   struct TimerEntry {
     double timespan;         // 1 s ticks between two firings
@@ -52,7 +52,8 @@ class main final : public CallbackHandle, public platform::EntryProtocol {
   void callOperation(std::string_view name) override;
   void callTouchOperation(std::string_view name, const platform::TouchEvent& touch) override;
 
-  // Services offered through g_callbackhandle.
+  // Services offered through g_callbackhandle: timers and host tasks, no service callback registry.
+  AppCallbackHandle* appCallbacks() override { return this; }
   void registerTimerCallback(double timespan, const std::string& id, TimerCallback callback,
                              std::any args) override;
   void unregisterTimer(const std::string& id) override;

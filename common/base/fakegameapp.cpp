@@ -21,9 +21,9 @@ void FakeGameApp::InitFinished(const std::string& json) { debug_log("[GameApp] I
 
 void FakeGameApp::SurfaceUpdated() {
   debug_log("[GameApp] SurfaceUpdated");
-  CallbackHandle* entry = g_callbackhandle();
+  AppCallbackHandle* entry = appCallbackHandle();
   if (!entry) {
-    ERROR("[GameApp] SurfaceUpdated: no entry table to hand the host data to");
+    ERROR("[GameApp] SurfaceUpdated: no entry table that takes host data");
     return;
   }
   entry->OnData(std::string(kSampleHostData));
@@ -35,9 +35,9 @@ void FakeGameApp::SendDataWithCode(int code, const std::string& dataStr) {
 
 void FakeGameApp::DoTaskInApp(int64_t opid, const std::string& json) {
   debug_log("[GameApp] DoTaskInApp opid:%s json:%s", opid, json);
-  CallbackHandle* entry = g_callbackhandle();
+  AppCallbackHandle* entry = appCallbackHandle();
   if (!entry) {
-    ERROR("[GameApp] DoTaskInApp: no entry table to answer task " + std::to_string(opid));
+    ERROR("[GameApp] DoTaskInApp: no entry table with a host-task registry to answer task " + std::to_string(opid));
     return;
   }
   entry->onAppTaskFinish(opid, true, std::string());

@@ -226,7 +226,7 @@ main& loadDenoiseTest(DebugSwitches switches) {
   if (turnOffJitWhereNeeded(debug)) LOG("turn off jit");
 
   module.table = std::unique_ptr<main>(new main());
-  commonGlobals().g_servicecallbackhandle = module.table.get();
+  commonGlobals().g_callbackhandle = module.table.get();
   // The detector's platform choice runs as its module loads.
   module.table->detector_ = videodecet::videodecet();
   if (!module.table->detector_) WARNING("denoise_test: no detector is registered; the entry skips its calls");

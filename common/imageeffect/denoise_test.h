@@ -3,8 +3,9 @@
 // run the camera pipeline. It owns the main camera and the host's output frame buffer, starts the
 // render queue, the texture loader, the detector and the face-effect module, runs the detector and
 // the face effects every frame while an effect package is loaded, and switches the denoise pass with
-// every press. It offers the service callback registry (through g_servicecallbackhandle) by which
-// every worker service answers the module that started it.
+// every press. Loaded, it is the active entry in g_callbackhandle and offers the service callback
+// registry by which every worker service answers the module that started it; it has neither the
+// timer nor the host-task callback registry.
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -28,7 +29,7 @@ namespace imageeffect {
 class main;
 main& loadDenoiseTest(DebugSwitches switches);
 
-class main final : public platform::EntryProtocol, public ServiceCallbackHandle {
+class main final : public platform::EntryProtocol, public CallbackHandle, public ServiceCallbackHandle {
  public:
   // The sample package that the desktop build loads at start-up.
   static constexpr const char* kSamplePackage = "docs:brisvel/sample/sample.json";
@@ -50,6 +51,7 @@ class main final : public platform::EntryProtocol, public ServiceCallbackHandle 
   void SetVideoTexture(std::optional<glm::vec2> size, std::optional<int> video);
   bool BrisvelLoadResource(const std::string& path);
   bool BrisvelUnloadResource();
+  ServiceCallbackHandle* serviceCallbacks() override { return this; }
   std::pair<platform::ServiceAgent, std::int64_t> RegisterCallback(ServiceCallback func) override;
   // Runs registry entry `index` with the results; its first result. An index never given out logs
   // one ERROR naming it and gives nothing.
@@ -87,7 +89,7 @@ class main final : public platform::EntryProtocol, public ServiceCallbackHandle 
 
 // Loads the module in the current script state: the debug switches and hooks; on Android or when
 // profiling the script runtime's just-in-time compiler is switched off and flushed ("turn off jit");
-// the table is made and stored in g_servicecallbackhandle; then the detector module loads (its
+// the table is made and stored in g_callbackhandle; then the detector module loads (its
 // platform choice runs now; without one a WARNING is logged once and the detector's calls are
 // skipped). A later call changes nothing and gives the same table.
 main& loadDenoiseTest(DebugSwitches switches = {});

@@ -61,6 +61,8 @@ void cnnseg::initPara() {
   cnnsegtexture.reset();
   newupd = false;
   lastdef = 0;
+  framecount = 0;
+  lastframe = 0;
 }
 
 void cnnseg::InitCnnSeg(int width, int height) {
@@ -94,6 +96,7 @@ void cnnseg::InitCnnSeg(int width, int height) {
 void cnnseg::startNewUpdate() {
   if (!platform_) return;
   newupd = true;
+  ++framecount;
 }
 
 void cnnseg::OnResizeView(int width, int height) {
@@ -103,8 +106,9 @@ void cnnseg::OnResizeView(int width, int height) {
 
 std::shared_ptr<platform::Texture> cnnseg::Update(const std::shared_ptr<platform::TextureStream>& ts, double def) {
   if (!platform_ || !newupd) return cnnsegtexture;
-  // The frame time is the frame's identity: a frame with the time of the last accepted run is not run.
-  if (def == lastdef) return cnnsegtexture;
+  // Each frame is tried once: a frame whose run answered nothing waits for the next frame.
+  if (framecount == lastframe) return cnnsegtexture;
+  lastframe = framecount;
   lastdef = def;
   if (!cnnSegMark || !cnnsegInit || !shell) return cnnsegtexture;
   const std::shared_ptr<platform::TextureStream>& input = ts ? ts : tsPara;

@@ -26,13 +26,14 @@ class cnnseg {
   // of 0 or less, or an input so wide that the mask would have no row) is refused with a warning
   // and changes nothing.
   void InitCnnSeg(int w, int h);
-  // A new frame waits to be segmented.
+  // A new frame waits to be segmented; it is counted.
   void startNewUpdate();
   void SetCnnSegMark(bool mark) { cnnSegMark = mark; }
   // Initialises again when the size differs from the one initialised with.
   void OnResizeView(int w, int h);
-  // Runs the waiting frame (`ts`, or the constant parameter stream when null) once, unless its
-  // frame time equals the last accepted one; answers the mask texture.
+  // Runs the waiting frame (`ts`, or the constant parameter stream when null) once, unless it is
+  // the frame of the last accepted run; answers the mask texture. Frames are told apart by their
+  // count, not by their time: at a steady frame rate every frame has the same time.
   std::shared_ptr<platform::Texture> Update(const std::shared_ptr<platform::TextureStream>& ts, double def);
 
   bool bound() const { return platform_ != nullptr; }
@@ -52,6 +53,10 @@ class cnnseg {
   bool newupd = false;
   // The frame time of the last accepted run.
   double lastdef = 0;
+  // Frames handed over since the last initialisation (the first is 1), and the one of the last
+  // accepted run (0: none yet).
+  long long framecount = 0;
+  long long lastframe = 0;
 
  private:
   std::shared_ptr<platform::SegmentationPlatform> platform_;

@@ -35,7 +35,7 @@ void windowsvideodetect_file::Initialize(const std::string& imagedoc, const std:
   actions_.reset();
   currentframe = 0;
 
-  ServiceCallbackHandle* registry = g_servicecallbackhandle();
+  ServiceCallbackHandle* registry = serviceCallbackHandle();
   if (!registry || !service) {
     WARNING("file detector: no service callback registry or parser service; no recorded detections");
     return;

@@ -10,7 +10,7 @@
 // of the clip gives the same records.
 //
 // Needs the render queue initialised, the texture loader (image sequences) and an entry that offers
-// the service callback registry (g_servicecallbackhandle).
+// the service callback registry of the active entry (g_callbackhandle).
 #include <memory>
 #include <optional>
 #include <string>

@@ -71,9 +71,11 @@ TaskCallback guarded(std::string name, TaskCallback cb) {
   };
 }
 
-CallbackHandle& callbackHandle() {
-  CallbackHandle* handle = g_callbackhandle();
-  if (handle == nullptr) throw std::logic_error("g_callbackhandle is not set");
+AppCallbackHandle& callbackHandle() {
+  CallbackHandle* entry = g_callbackhandle();
+  if (entry == nullptr) throw std::logic_error("g_callbackhandle is not set");
+  AppCallbackHandle* handle = entry->appCallbacks();
+  if (handle == nullptr) throw std::logic_error("g_callbackhandle offers no host-task callback registry");
   return *handle;
 }
 

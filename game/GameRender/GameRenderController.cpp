@@ -41,7 +41,7 @@ void GameRenderController::Initialize() {
   trackInterface().initialize();
   chickenInterface().initialize();
   playerInfoInterface().initialize();
-  if (CallbackHandle* entry = g_callbackhandle()) entry->doRegisterToTimerSystem();
+  if (AppCallbackHandle* entry = appCallbackHandle()) entry->doRegisterToTimerSystem();
 }
 
 void GameRenderController::Update(double def) {
@@ -74,7 +74,7 @@ void GameRenderController::OnTouch(const platform::TouchEvent& touchinfo) {
 
 void GameRenderController::setCallBack(IGameCallback* cb) {
   callBack = cb;
-  CallbackHandle* entry = g_callbackhandle();
+  AppCallbackHandle* entry = appCallbackHandle();
   if (!entry) return;
   // The tick asks for the object set at that moment; the registry keeps the first registration.
   std::weak_ptr<GameRenderController> weak = weak_from_this();

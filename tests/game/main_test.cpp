@@ -4,6 +4,8 @@
 
 #include "common/base/baseConstants.h"
 #include "common/base/fakegameapp.h"
+#include "common/ostrelutility/asynctexture/asynctexture.h"
+#include "common/ostrelutility/ostrelnode/asyncparticle/particleupdateservice.h"
 #include "platform/engine/action_system.h"
 #include "platform/engine/application.h"
 #include "platform/engine/callbacks.h"
@@ -34,7 +36,7 @@ struct FakeView : game::IViewFacade {
     ++initializes;
     if (builds == 0) {
       ++builds;
-      g_callbackhandle()->doRegisterToTimerSystem();
+      appCallbackHandle()->doRegisterToTimerSystem();
     }
   }
   void Update(double def) override {
@@ -54,7 +56,7 @@ struct FakeController : game::IGameController {
   std::vector<std::string>* order = nullptr;
 
   FakeController() {
-    g_callbackhandle()->registerTimerCallback(1, "callbackTimer", [this](const std::any&) { ++timerFired; }, {});
+    appCallbackHandle()->registerTimerCallback(1, "callbackTimer", [this](const std::any&) { ++timerFired; }, {});
   }
   void onData(const std::string& json) override { data.push_back(json); }
   void onUpdate(double def) override { updates.push_back(def); }
@@ -98,10 +100,22 @@ class EntryTest : public ::testing::Test {
 TEST_F(EntryTest, LoadingStoresTheTableInTheGlobalOnce) {
   game::main& m = load();
   EXPECT_EQ(g_callbackhandle(), &m);
+  EXPECT_EQ(appCallbackHandle(), &m);
   EXPECT_EQ(&game::loadMainModule(), &m);
   EXPECT_EQ(game::findMainModule(), &m);
   EXPECT_TRUE(world.engine().get<platform::ScriptRuntime>().jitEnabled());  // desktop, no profiling
   EXPECT_FALSE(world.log().contains("is registered"));
+}
+
+TEST_F(EntryTest, ModulesThatNeedTheServiceRegistryReportThatTheGameEntryHasNone) {
+  load();
+  EXPECT_EQ(serviceCallbackHandle(), nullptr);
+  particleUpdateService().Initialize();
+  EXPECT_EQ(particleUpdateService().callbackindex, 0);
+  EXPECT_TRUE(world.log().contains("particle update service: no service callback registry"));
+  auto sequence = AsyncTexture::create();
+  EXPECT_EQ(sequence->callbackindex, 0);
+  EXPECT_TRUE(world.log().contains("AsyncTexture: the entry offers no service callback registry"));
 }
 
 TEST(EntryLoad, JitIsSwitchedOffOnAndroidOrWhenProfiling) {

@@ -12,7 +12,7 @@
 
 namespace testsupport {
 
-class FakeCallbackHandle : public CallbackHandle {
+class FakeCallbackHandle : public CallbackHandle, public AppCallbackHandle {
  public:
   struct Timer {
     double timespan;
@@ -33,6 +33,8 @@ class FakeCallbackHandle : public CallbackHandle {
   ~FakeCallbackHandle() override {
     if (commonGlobals().g_callbackhandle == this) commonGlobals().g_callbackhandle = previous_;
   }
+
+  AppCallbackHandle* appCallbacks() override { return this; }
 
   void registerTimerCallback(double timespan, const std::string& id, TimerCallback callback,
                              std::any args) override {

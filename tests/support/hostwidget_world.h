@@ -24,7 +24,7 @@ inline constexpr const char* kDefaultImage = "docs:d.png";
 // Hands the host's answers to the registry, as the game's entry does.
 class RegistryEntry : public platform::EntryProtocol {
  public:
-  explicit RegistryEntry(CallbackHandle& registry) : registry_(registry) {}
+  explicit RegistryEntry(AppCallbackHandle& registry) : registry_(registry) {}
   bool hasOperation(std::string_view name) const override { return name == "onAppTaskFinish"; }
   bool Initialize() override { return true; }
   void OnResizeView(int, int, int, int) override {}
@@ -37,7 +37,7 @@ class RegistryEntry : public platform::EntryProtocol {
   }
 
  private:
-  CallbackHandle& registry_;
+  AppCallbackHandle& registry_;
 };
 
 class HostWidgetWorld : public WidgetWorld {

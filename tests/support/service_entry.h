@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in for the entry that hosts worker services, for tests of modules that register service
-// callbacks: it offers the registry (indices from 1, never reused) and runs an answer's callback when
-// the run loop hands it over. Drive it with a RunLoop over this entry, or call deliver() directly.
+// callbacks: the active entry for its life, it offers the registry (indices from 1, never reused) and
+// no other, and runs an answer's callback when the run loop hands it over. Drive it with a RunLoop
+// over this entry, or call deliver() directly.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -11,12 +12,14 @@
 
 namespace testsupport {
 
-class ServiceEntry : public platform::EntryProtocol, public ServiceCallbackHandle {
+class ServiceEntry : public platform::EntryProtocol, public CallbackHandle, public ServiceCallbackHandle {
  public:
-  ServiceEntry() { commonGlobals().g_servicecallbackhandle = this; }
+  ServiceEntry() : previous_(commonGlobals().g_callbackhandle) { commonGlobals().g_callbackhandle = this; }
   ~ServiceEntry() override {
-    if (commonGlobals().g_servicecallbackhandle == this) commonGlobals().g_servicecallbackhandle = nullptr;
+    if (commonGlobals().g_callbackhandle == this) commonGlobals().g_callbackhandle = previous_;
   }
+
+  ServiceCallbackHandle* serviceCallbacks() override { return this; }
 
   std::pair<platform::ServiceAgent, std::int64_t> RegisterCallback(ServiceCallback func) override {
     callbacks.push_back(std::move(func));
@@ -41,6 +44,9 @@ class ServiceEntry : public platform::EntryProtocol, public ServiceCallbackHandl
 
   std::vector<ServiceCallback> callbacks;
   int answers = 0;
+
+ private:
+  CallbackHandle* previous_;
 };
 
 }  // namespace testsupport

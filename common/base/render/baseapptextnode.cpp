@@ -55,9 +55,10 @@ void BaseAppTextNode::CreateResource(const std::string& str, double size, const 
     return;
   }
 
-  CallbackHandle* entry = g_callbackhandle();
+  AppCallbackHandle* entry = appCallbackHandle();
   if (!entry) {
-    WARNING("BaseAppTextNode: no entry registry to answer the text task; \"" + str + "\" is not drawn");
+    WARNING("BaseAppTextNode: the entry offers no host-task registry to answer the text task; \"" + str +
+            "\" is not drawn");
     return;
   }
   std::weak_ptr<BaseAppTextNode*> weak = self_;

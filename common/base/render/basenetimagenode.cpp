@@ -55,10 +55,10 @@ void BaseNetImageNode::CreateResource(const std::optional<std::string>& defaulti
     applyScale();
   }
 
-  CallbackHandle* entry = g_callbackhandle();
+  AppCallbackHandle* entry = appCallbackHandle();
   if (!entry) {
-    WARNING("BaseNetImageNode: no entry registry to answer the download task; " + url.value_or("") +
-            " is not downloaded");
+    WARNING("BaseNetImageNode: the entry offers no host-task registry to answer the download task; " +
+            url.value_or("") + " is not downloaded");
     return;
   }
   std::weak_ptr<BaseNetImageNode*> weak = self_;

@@ -64,7 +64,7 @@ std::shared_ptr<AsyncTexture> AsyncTexture::create() {
   self->_Reset();
   self->loopCount = 0;
   self->curLoopCount = 0;
-  if (auto* registry = g_servicecallbackhandle()) {
+  if (auto* registry = serviceCallbackHandle()) {
     std::weak_ptr<AsyncTexture> weak = self;
     auto [agent, index] = registry->RegisterCallback([weak](const platform::ServiceArgs& r) -> platform::ServiceValue {
       auto sequence = weak.lock();

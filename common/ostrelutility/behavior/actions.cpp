@@ -180,17 +180,20 @@ ParticleParamMusic::ParticleParamMusic(const nlohmann::json& properties, const s
   name = "ParticleParamMusic";
   paramname = requiredText(properties, "paramname", name);
   valid_ = paramname.has_value();
+  std::string longer;  // the points with more than a volume and a value
   if (properties.is_object())
     for (const auto& [k, v] : properties.items()) {
       if (k.find("curve") == std::string::npos) continue;
-      const std::optional<std::vector<double>> n = numbersOf(v, 2);
+      const std::optional<LeadingNumbers> n = leadingNumbersOf(v, 2);
       if (!n) {
         nodeWarning(name, "curve point \"" + k + "\" is not a volume and a value; the node fails");
         valid_ = false;
         continue;
       }
-      points.emplace_back((*n)[0], (*n)[1]);
+      points.emplace_back(n->numbers[0], n->numbers[1]);
+      if (n->more) longer += (longer.empty() ? "\"" : ", \"") + k + "\"";
     }
+  if (!longer.empty()) nodeWarning(name, "more than a volume and a value in " + longer + "; the rest is ignored");
   // Values break ties so that the order of the properties never matters.
   std::sort(points.begin(), points.end());
   if (points.empty() && valid_) nodeWarning(name, "no curve point; the node changes nothing");
@@ -342,9 +345,8 @@ TimeSlowdown::TimeSlowdown(const nlohmann::json& properties, const std::any&) {
 slv::Status TimeSlowdown::tick(slv::Tick& tick) {
   const double* t = number(tick, kTimeSpan);
   if (!speed || !t) return FAILURE;
-  double m = multiplier(tick) - *speed * *t;
-  if (m <= 0.0) m = 0.0;
-  return rescale(tick, m);
+  // Kept within 0 and 1 whatever the sign of "speed".
+  return rescale(tick, std::clamp(multiplier(tick) - *speed * *t, 0.0, 1.0));
 }
 
 TimeRecover::TimeRecover(const nlohmann::json& properties, const std::any&) {
@@ -354,26 +356,30 @@ TimeRecover::TimeRecover(const nlohmann::json& properties, const std::any&) {
 slv::Status TimeRecover::tick(slv::Tick& tick) {
   const double* t = number(tick, kTimeSpan);
   if (!speed || !t) return FAILURE;
-  double m = multiplier(tick) + *speed * *t;
-  if (m >= 1.0) m = 1.0;
-  return rescale(tick, m);
+  return rescale(tick, std::clamp(multiplier(tick) + *speed * *t, 0.0, 1.0));
 }
 
 // ---- conditions ----
 
 TargetAction::TargetAction(const nlohmann::json& properties, const std::any&) {
   name = "TargetAction";
-  const std::optional<std::string> trigger = requiredText(properties, "id", name);
-  if (!trigger) return;
-  code = videodecet::defined().triggerType[*trigger];
+  const std::optional<nlohmann::json> id = requiredValue(properties, "id", name);
+  if (!id) return;
+  if (!id->is_string()) {
+    // A number or any other value is a trigger name no table holds.
+    ERROR("unkown action id " + (id->is_number() ? numberText(id->get<double>()) : id->dump()));
+    return;
+  }
+  const std::string trigger = id->get<std::string>();
+  code = videodecet::defined().triggerType[trigger];
   if (!code) {
-    ERROR("unkown action id " + *trigger);
+    ERROR("unkown action id " + trigger);
     return;
   }
   if (videodecet::basedetect* detector = videodecet::videodecet())
     detector->ActiveActions({*code});
   else
-    nodeWarning(name, "no detector; \"" + *trigger + "\" is not asked for");
+    nodeWarning(name, "no detector; \"" + trigger + "\" is not asked for");
 }
 
 slv::Status TargetAction::tick(slv::Tick& tick) {

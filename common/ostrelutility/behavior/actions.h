@@ -88,7 +88,8 @@ class ParticleUpdate : public slv::Action {
 };
 
 // Sets the multiplier of "paramname" from the sound volume through a curve of (volume, value)
-// points, one per property whose key contains "curve". Without a point: SUCCESS, nothing changed.
+// points, one per property whose key contains "curve": the first two numbers of its text, later
+// ones ignored with one warning for the node. Without a point: SUCCESS, nothing changed.
 class ParticleParamMusic : public slv::Action {
  public:
   ParticleParamMusic(const nlohmann::json& properties = nlohmann::json::object(), const std::any& target = {});
@@ -169,7 +170,7 @@ class TargetSetStage : public slv::Action {
   std::optional<nlohmann::json> stage;
 };
 
-// m becomes max(m - speed x t, 0); then "timespan" = t x m.
+// m becomes m - speed x t, kept within 0 and 1; then "timespan" = t x m.
 class TimeSlowdown : public slv::Action {
  public:
   TimeSlowdown(const nlohmann::json& properties = nlohmann::json::object(), const std::any& target = {});
@@ -177,7 +178,7 @@ class TimeSlowdown : public slv::Action {
   std::optional<double> speed;
 };
 
-// m becomes min(m + speed x t, 1); then "timespan" = t x m.
+// m becomes m + speed x t, kept within 0 and 1; then "timespan" = t x m.
 class TimeRecover : public slv::Action {
  public:
   TimeRecover(const nlohmann::json& properties = nlohmann::json::object(), const std::any& target = {});

@@ -1,6 +1,7 @@
 #include "common/ostrelutility/behavior/properties.h"
 
 #include "common/core/utility.h"
+#include "platform/engine/textsplit.h"
 
 namespace ostrelbehavior {
 
@@ -17,6 +18,20 @@ std::optional<std::vector<double>> numbersOf(const nlohmann::json& value, std::s
   if (!v || vectorSize(*v) != count) return std::nullopt;
   std::vector<double> out;
   for (std::size_t i = 0; i < count; ++i) out.push_back(vectorComponent(*v, i));
+  return out;
+}
+
+std::optional<LeadingNumbers> leadingNumbersOf(const nlohmann::json& value, std::size_t count) {
+  if (!value.is_string()) return std::nullopt;
+  const std::vector<std::string> pieces = platform::splitText(value.get_ref<const std::string&>(), ',');
+  if (pieces.size() < count) return std::nullopt;
+  LeadingNumbers out;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::optional<ScriptVector> v = tovector(pieces[i]);
+    if (!v || vectorSize(*v) != 1) return std::nullopt;
+    out.numbers.push_back(vectorComponent(*v, 0));
+  }
+  out.more = pieces.size() > count;
   return out;
 }
 

@@ -14,6 +14,13 @@ namespace ostrelbehavior {
 std::optional<std::string> textProperty(const nlohmann::json& properties, std::string_view key);
 // The numbers of a text of exactly `count` comma-separated numbers; nothing otherwise.
 std::optional<std::vector<double>> numbersOf(const nlohmann::json& value, std::size_t count);
+// The first `count` numbers of a text of `count` or more comma-separated pieces, and whether more
+// pieces follow them (unread); nothing when the text has fewer pieces or one of the first is no number.
+struct LeadingNumbers {
+  std::vector<double> numbers;
+  bool more = false;
+};
+std::optional<LeadingNumbers> leadingNumbersOf(const nlohmann::json& value, std::size_t count);
 std::optional<glm::vec3> vectorProperty(const nlohmann::json& properties, std::string_view key);
 // "<class>: <message>" as a WARNING.
 void nodeWarning(std::string_view node, std::string_view message);

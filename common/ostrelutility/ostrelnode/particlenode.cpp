@@ -49,6 +49,17 @@ std::optional<T> selected(const std::optional<ParticleNode::ParamEnum>& e) {
   return std::nullopt;
 }
 
+// Whether a text can go into the material text as written: no line break (or other control
+// character but a tab) that would start a line of its own, such as the definition's end, and no
+// double quote that would end a quoted shader part.
+bool fitsMaterialText(std::string_view s) {
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || (u < 0x20 && c != '\t') || u == 0x7f) return false;
+  }
+  return true;
+}
+
 std::optional<ParticleParam> paramOf(std::string_view name) { return selected<ParticleParam>(ParticleNode::GetParamEnum(name)); }
 std::optional<platform::TangentMode> modeOf(std::string_view name) {
   return selected<platform::TangentMode>(ParticleNode::GetParamEnum(name));
@@ -377,6 +388,7 @@ bool ParticleNode::CreateResource(const std::string& config) {
                             : !vs || !vs->is_array()         ? "VertexShaderParts"
                             : !fs || !fs->is_array()         ? "FragmentShaderParts"
                                                              : nullptr;
+          bool unsafe = false;  // a part that would break out of the material text
           if (!bad) {
             for (const json& i : *index)
               if (auto n = wholeNumber(i)) pass.textureIndex.push_back(*n);
@@ -388,19 +400,29 @@ bool ParticleNode::CreateResource(const std::string& config) {
                   bad = key;
                   break;
                 }
+                if (!fitsMaterialText(part.get_ref<const std::string&>())) {
+                  bad = key;
+                  unsafe = true;
+                  break;
+                }
                 out->push_back(part.get<std::string>());
               }
               if (bad) break;
             }
           }
           if (bad) {
-            warn(bad, "is not a list of what a pass needs; the pass is");
+            warn(bad, unsafe ? "has a part with a line break or a double quote; the pass is"
+                             : "is not a list of what a pass needs; the pass is");
             continue;
           }
           passes.push_back(std::move(pass));
         }
     }
     alphamode = text(*data, "AlphaMode");
+    if (alphamode && !fitsMaterialText(*alphamode)) {
+      warn("AlphaMode", "holds a line break or a double quote");  // the default blend applies
+      alphamode.reset();
+    }
   }
   SetupMaterial(folder, alphamode);
   SetupUniforms();
@@ -839,6 +861,12 @@ void ParticleNode::SetRandomParam(std::string_view paramName, std::optional<doub
 void ParticleNode::SetShaderParts(const std::vector<std::string>& vertexShaderParts,
                                   const std::vector<std::string>& fragmentShaderParts,
                                   const std::optional<std::string>& alphamode) {
+  // The same refusals as a configuration's, so a caller's text cannot end the definition either.
+  auto fits = [](const std::vector<std::string>& parts) { return std::all_of(parts.begin(), parts.end(), fitsMaterialText); };
+  if (!fits(vertexShaderParts) || !fits(fragmentShaderParts) || (alphamode && !fitsMaterialText(*alphamode))) {
+    WARNING("SetShaderParts: a shader part or the alpha mode holds a line break or a double quote; no material made");
+    return;
+  }
   PushMaterialMetadata(MaterialText(vertexShaderParts, fragmentShaderParts, alphamode));
 }
 

@@ -20,7 +20,7 @@ int bloom::Initialize(platform::PostEffectScriptHost& host, glm::vec2 size) {
   GAUSSIAN_STEP = materials.RegisterParameterSlot("GAUSSIAN_STEP");
   COMBINE_WEIRHT = materials.RegisterParameterSlot("COMBINE_WEIRHT");
   // Filled by the engine, not by this script.
-  GAUSSUAN_COORDNATE = materials.RegisterParameterSlot("GAUSSUAN_COORDNATE");
+  GAUSSUAN_COORDNATE = materials.RegisterParameterSlot("GAUSSUAN_COORDNATE", platform::SlotKind::Internal);
 
   RoLumi = host.CreateRenderObject(kLuminance);
   RoLumi->SetParameter(LUMINACE_THRESHOLD, 1.0f);

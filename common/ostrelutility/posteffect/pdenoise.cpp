@@ -13,7 +13,7 @@ int pdenoise::Initialize(platform::PostEffectScriptHost& host, glm::vec2 size) {
   platform::MaterialSystem& materials = postMaterials();
   PIXEL_OFFSETS = materials.RegisterParameterSlot("PIXEL_OFFSETS");
   // Filled by the engine, not by this script.
-  SQUARE_COORDNATE = materials.RegisterParameterSlot("SQUARE_COORDNATE");
+  SQUARE_COORDNATE = materials.RegisterParameterSlot("SQUARE_COORDNATE", platform::SlotKind::Internal);
   Dn = host.CreateRenderObject(kDenoise);
   setOffsets(size);
   return Queue;

@@ -18,7 +18,7 @@ Status Limiter::tick(Tick& tick) {
   if (!child) return ERROR;
   Blackboard::Memory& state = stateMemory(tick);
   const double i = numberAt(state, "i");
-  if (!(i < maxLoop)) return FAILURE;
+  if (maxLoop >= 0 && !(i < maxLoop)) return FAILURE;  // below 0: no limit
   const Status s = child->_execute(tick);
   if (s == SUCCESS || s == FAILURE) setNumber(state, "i", i + 1);
   return s;

@@ -1,7 +1,7 @@
 #pragma once
 // Runs its child while the child has completed (SUCCESS or FAILURE) fewer than "maxLoop" times
-// (default 1) since init, then gives FAILURE without running it. The count is "i" in the
-// node-state store.
+// (default 1) since init, then gives FAILURE without running it; a "maxLoop" below 0 sets no
+// limit. The count is "i" in the node-state store.
 #include <nlohmann/json.hpp>
 
 #include "common/solvane/core.h"

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 #include "common/base/appinvoker.h"
 #include "common/base/baseConstants.h"
 #include "tests/support/fake_callbackhandle.h"
 #include "tests/support/log_messages.h"
+#include "tests/support/service_entry.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -105,14 +108,20 @@ TEST_F(FakeGameAppTest, TasksAreAnsweredAtOnceWithSuccessAndAnEmptyText) {
 }
 
 TEST(FakeGameAppNoEntry, AnswersAreDroppedWithAnError) {
-  World w;
-  FakeGameApp host;
-  host.DoTaskInApp(4, "{}");
-  host.SurfaceUpdated();
-  const auto lines = w.log().lines();
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0].level, platform::LogLevel::Error);
-  EXPECT_EQ(lines[1].level, platform::LogLevel::Error);
+  // No entry at all, and an entry without the host-task registry (the effects entry's kind).
+  for (bool serviceEntry : {false, true}) {
+    SCOPED_TRACE(serviceEntry);
+    World w;
+    std::optional<testsupport::ServiceEntry> entry;
+    if (serviceEntry) entry.emplace();
+    FakeGameApp host;
+    host.DoTaskInApp(4, "{}");
+    host.SurfaceUpdated();
+    const auto lines = w.log().lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].level, platform::LogLevel::Error);
+    EXPECT_EQ(lines[1].level, platform::LogLevel::Error);
+  }
 }
 
 }  // namespace

@@ -177,7 +177,10 @@ TEST(EffectsEntry, AndroidTurnsTheCompilerOffAsTheModuleLoads) {
   EXPECT_EQ(runtime.jitFlushes(), 1);
   EXPECT_EQ(w.logged("turn off jit"), 1);
   EXPECT_EQ(&imageeffect::loadDenoiseTest(), w.entry);
-  EXPECT_EQ(g_servicecallbackhandle(), w.entry);
+  // The active entry, offering its service callback registry and neither timers nor host tasks.
+  EXPECT_EQ(g_callbackhandle(), w.entry);
+  EXPECT_EQ(serviceCallbackHandle(), w.entry);
+  EXPECT_EQ(appCallbackHandle(), nullptr);
 }
 
 TEST(EffectsEntry, FramesBeforeAPackageDoNothingAndTheFirstAfterALoadCountsTheIdleTime) {
@@ -327,14 +330,14 @@ TEST(EffectsEntryRegistry, AThousandRegistrationsNumberedFromOneAndTheFirstStill
   ASSERT_TRUE(w.loop->initialize());
   std::vector<int> heard;
   for (int n = 1; n <= 1000; ++n) {
-    auto [agent, index] = g_servicecallbackhandle()->RegisterCallback([&heard, n](const ServiceArgs&) {
+    auto [agent, index] = serviceCallbackHandle()->RegisterCallback([&heard, n](const ServiceArgs&) {
       heard.push_back(n);
       return ServiceValue(n * 10);
     });
     EXPECT_EQ(agent, platform::ServiceAgent{w.entry->Agent});
     ASSERT_EQ(index, n);
   }
-  EXPECT_EQ(w.entry->CallbackFunction(1000, {}), ServiceValue(10000));
+  EXPECT_EQ(serviceCallbackHandle()->CallbackFunction(1000, {}), ServiceValue(10000));
 
   // The first entry answers a real service's answer, handed over by the run loop.
   auto& workers = w.world.engine().get<platform::WorkerServices>();

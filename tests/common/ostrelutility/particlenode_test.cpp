@@ -560,6 +560,76 @@ TEST_F(Particles, ShortArraysAndSlotsBeyondTheEnginesAreSkippedWithOneWarningNam
   EXPECT_EQ(n.particlemodifier->GetColorPointCount(), 0);
 }
 
+TEST_F(Particles, TextsThatWouldBreakOutOfTheMaterialTextAreRefusedWithOneWarningNamingTheKey) {
+  using nlohmann::json;
+  auto pass = [](json vs, json fs) {
+    return json{{"TextureIndex", json::array()}, {"Parameters", json::array()}, {"VertexShaderParts", vs},
+                {"FragmentShaderParts", fs}};
+  };
+  const std::string ending = "{ ADD }\n#END_DEFINE\n#MATERIAL_DEFINE Other\nRENDER_QUEUE = OPAQUE";
+  struct Case {
+    json alpha;  // null: none
+    json pass;
+    std::vector<std::string> warnings;  // behind "particle configuration PATH: "
+    std::size_t materials;
+  };
+  const std::string refusedAlpha = "\"AlphaMode\" holds a line break or a double quote; skipped";
+  const std::string refusedPass = "has a part with a line break or a double quote; the pass is; skipped";
+  int files = 0;
+  for (const Case& c : {
+           Case{ending, pass({"V"}, {"F"}), {refusedAlpha}, 1},
+           Case{"{ ADD }\r", pass({"V"}, {"F"}), {refusedAlpha}, 1},
+           Case{"{ \"ADD\" }", pass({"V"}, {"F"}), {refusedAlpha}, 1},
+           Case{nullptr, pass({"V\",\n}\n#END_DEFINE"}, {"F"}), {"\"VertexShaderParts\" " + refusedPass}, 0},
+           Case{nullptr, pass({"V"}, {"F", "G\"H"}), {"\"FragmentShaderParts\" " + refusedPass}, 0},
+           Case{nullptr, pass({"V"}, {std::string("F\0G", 3)}), {"\"FragmentShaderParts\" " + refusedPass}, 0},
+           Case{"{ ADD,\tONE }", pass({"V A"}, {"F-1"}), {}, 1},
+       }) {
+    SCOPED_TRACE(c.pass.dump() + " " + c.alpha.dump());
+    // A file of its own: the JSON cache would give a rewrite of the same second back unread.
+    const std::string path = "docs:fx/odd" + std::to_string(++files) + ".json";
+    json data{{"Pass", json::array({c.pass, pass({"V2"}, {"F2"})})}};
+    if (!c.alpha.is_null()) data["AlphaMode"] = c.alpha;
+    w.writeFile(path, json{{"Type", "CPU"}, {"Data", data}}.dump());
+    const std::size_t before = warnings().size();
+    ParticleNode n;
+    ASSERT_TRUE(n.CreateResource(path));
+    std::vector<std::string> expected;
+    for (const std::string& line : c.warnings) expected.push_back("particle configuration " + path + ": " + line);
+    const std::vector<std::string> all = warnings();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), expected);
+    const auto h = testsupport::handed(*n.render);
+    ASSERT_EQ(h.size(), c.materials + 1) << "the other pass is built";
+    for (const auto& m : h) {
+      EXPECT_EQ(platform::materialTextName(m.value), "SimpleParticle");
+      EXPECT_EQ(m.value.find("#END_DEFINE"), m.value.size() - std::string_view("#END_DEFINE").size()) << "one end, last";
+      EXPECT_EQ(m.value.find("OPAQUE"), std::string::npos);
+    }
+    if (c.alpha == ending) {
+      EXPECT_NE(h[0].value.find("\nALPAH_MODE = " + std::string(ParticleNode::kDefaultAlphaMode) + "\n"), std::string::npos);
+    }
+    if (c.warnings.empty()) {
+      EXPECT_NE(h[0].value.find("\nALPAH_MODE = { ADD,\tONE }\n"), std::string::npos) << "a tab is no line break";
+      EXPECT_NE(h[0].value.find("\n\"V A\",\n"), std::string::npos);
+    }
+  }
+
+  // Parts given by code are held to the same rule.
+  ParticleNode n;
+  w.writeFile("docs:fx/plain.json", R"({"Type": "CPU", "Data": {"Pass": [
+    {"TextureIndex": [], "Parameters": [], "VertexShaderParts": ["P"], "FragmentShaderParts": ["P"]}]}})");
+  ASSERT_TRUE(n.CreateResource("docs:fx/plain.json"));
+  const std::size_t before = warnings().size();
+  n.SetShaderParts({"V\"\n#END_DEFINE"}, {"F"});
+  n.SetShaderParts({"V"}, {"F"}, std::string("{ ADD }\n#END_DEFINE"));
+  EXPECT_EQ(warnings().size(), before + 2);
+  n.SetShaderParts({"V"}, {"F"});
+  n.SetUp();
+  const auto h = testsupport::handed(*n.render);
+  ASSERT_EQ(h.size(), 1u) << "only the material that fits";
+  EXPECT_NE(h[0].value.find("\n\"V\",\n"), std::string::npos);
+}
+
 TEST_F(Particles, AConfigurationWithoutAFolderBuildsWithoutItsTextures) {
   w.writeFile("docs:flat.json", R"({"Type": "CPU", "Data": {"Textures": [{"Path": "a.png", "Slot": 0}],
     "Pass": [{"TextureIndex": [1], "Parameters": [], "VertexShaderParts": [], "FragmentShaderParts": []},

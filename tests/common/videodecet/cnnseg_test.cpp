@@ -167,19 +167,19 @@ TEST_F(Segmentation, EachWaitingFrameRunsOnceAndItsAnswerBecomesTheMask) {
   EXPECT_EQ(mask->pixel({5, 100}).r, 90);
 }
 
-TEST_F(Segmentation, AFrameWithTheLastAcceptedTimeIsNotRun) {
+TEST_F(Segmentation, AtASteadyFrameRateEveryFrameIsRunOnce) {
+  // A fixed frame step gives every frame the same time; each is still a frame of its own.
   cnnsegg& seg = ready();
-  seg.Update(nullptr, 0.25);
-  seg.GetSegTexture();
-  seg.Update(nullptr, 0.25);
-  seg.GetSegTexture();
   const auto& shell = *fake->shells.back();
-  EXPECT_EQ(shell.runs, 1);
-  EXPECT_TRUE(seg.segmenter().newupd);
-  seg.Update(nullptr, 0.5);
-  seg.GetSegTexture();
-  EXPECT_EQ(shell.runs, 2);
-  EXPECT_FALSE(seg.segmenter().newupd);
+  for (int n = 1; n <= 3; ++n) {
+    seg.Update(nullptr, 1.0 / 30);
+    seg.GetSegTexture();
+    seg.GetSegTexture();
+    EXPECT_EQ(shell.runs, n);
+    EXPECT_FALSE(seg.segmenter().newupd);
+  }
+  EXPECT_EQ(seg.segmenter().lastframe, 3);
+  EXPECT_DOUBLE_EQ(seg.segmenter().lastdef, 1.0 / 30);
 }
 
 TEST_F(Segmentation, ARunWithoutAnswerKeepsTheMaskAndTheFrameWaiting) {
@@ -191,6 +191,9 @@ TEST_F(Segmentation, ARunWithoutAnswerKeepsTheMaskAndTheFrameWaiting) {
   auto& shell = *fake->shells.back();
   EXPECT_EQ(shell.runs, 1);
   EXPECT_TRUE(seg.segmenter().newupd);
+  // The same frame asked for again is not run again.
+  seg.GetSegTexture();
+  EXPECT_EQ(shell.runs, 1);
   EXPECT_EQ(seg.segmenter().cnnsegts, seg.segmenter().cnnConstStream);
   // The next frame's answer replaces the mask's pixels.
   shell.mask = stream({128, 226}, 33);

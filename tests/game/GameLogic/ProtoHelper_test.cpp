@@ -15,6 +15,7 @@
 #include "game/GameLogic/IProtoHelper.h"
 #include "tests/support/fake_callbackhandle.h"
 #include "tests/support/recording_host.h"
+#include "tests/support/service_entry.h"
 #include "tests/support/world.h"
 
 namespace {
@@ -221,14 +222,21 @@ TEST_F(ProtoHelperTest, DebugLinesWhileTheSwitchIsOn) {
 }
 
 TEST_F(ProtoHelperTest, WithoutAnEntryACallbackCannotBeRegisteredAndNothingIsSent) {
+  auto refused = [this](const char* why) {
+    try {
+      proto.quillmarScoreRequest(7, 88, [](bool, const std::optional<std::string>&) {});
+      ADD_FAILURE() << "no error";
+    } catch (const std::logic_error& e) {
+      EXPECT_STREQ(e.what(), why);
+    }
+    EXPECT_TRUE(host->tasks.empty());
+  };
   commonGlobals().g_callbackhandle = nullptr;
-  try {
-    proto.quillmarScoreRequest(7, 88, [](bool, const std::optional<std::string>&) {});
-    FAIL() << "no error";
-  } catch (const std::logic_error& e) {
-    EXPECT_STREQ(e.what(), "g_callbackhandle is not set");
+  refused("g_callbackhandle is not set");
+  {
+    testsupport::ServiceEntry effects;  // an entry with the service registry only
+    refused("g_callbackhandle offers no host-task callback registry");
   }
-  EXPECT_TRUE(host->tasks.empty());
   commonGlobals().g_callbackhandle = &entry;
 }
 

@@ -13,7 +13,7 @@
 ParticleUpdateService& particleUpdateService() { return platform::currentState().get<ParticleUpdateService>(); }
 
 void ParticleUpdateService::Initialize() {
-  ServiceCallbackHandle* registry = g_servicecallbackhandle();
+  ServiceCallbackHandle* registry = serviceCallbackHandle();
   if (!registry) {
     ERROR("particle update service: no service callback registry; emitters are updated on the script thread");
     return;

@@ -64,7 +64,7 @@ TEST(EffectLeaves, AMissingOrMalformedRequiredPropertyFailsWithOneWarningNamingI
     nlohmann::json props;
     const char* warning;
   };
-  for (const Case& c : {Case{"TargetAction", {}, "TargetAction: no \"id\" text; the node fails"},
+  for (const Case& c : {Case{"TargetAction", {}, "TargetAction: no \"id\" property; the node fails"},
                         Case{"TimeSlowdown", {}, "TimeSlowdown: no number in \"speed\"; the node fails"},
                         Case{"TimeRecover", {{"speed", "fast"}}, "TimeRecover: no number in \"speed\"; the node fails"},
                         Case{"VolumeAction", {}, "VolumeAction: no number in \"volume\"; the node fails"},
@@ -163,6 +163,31 @@ TEST(ParticleLeaves, MusicCurveLooksTheVolumeUp) {
              {{0.25, 5}, {0.5, 10}, {0.75, 5}, {1.5, 2}, {3, 4}}}}) {
     ParticleParamMusic node(c.props);
     for (auto [v, expected] : c.volumeValue) EXPECT_DOUBLE_EQ(node.valueAt(v), expected) << c.props.dump() << " at " << v;
+  }
+  EXPECT_TRUE(h.warnings().empty()) << h.warnings().front();
+}
+
+TEST(ParticleLeaves, MusicCurvePointsReadTheirFirstTwoNumbersAndWarnOnceForTheRest) {
+  EffectHarness<> h;
+  ParticleList list{std::make_shared<ParticleNode>()};
+  h.world.writeFile("docs:fx/rain.json", R"({"Type": "CPU", "Data": {
+    "Pass": [{"TextureIndex": [], "Parameters": [], "VertexShaderParts": [], "FragmentShaderParts": []}]}})");
+  ASSERT_TRUE(list[0]->CreateResource("docs:fx/rain.json"));
+  h.blackboard.set(kParticleScope, static_cast<const ParticleList*>(&list));
+  ParticleParamMusic node({{"paramname", "Scale"}, {"curve1", "0,7,9"}, {"curve2", "1,3,4,5,6"}, {"curve3", "2,5"}});
+  EXPECT_EQ(node.points, (std::vector<std::pair<double, double>>{{0, 7}, {1, 3}, {2, 5}}));
+  EXPECT_DOUBLE_EQ(node.valueAt(0.5), 5);
+  EXPECT_EQ(h.warnings(), std::vector<std::string>{
+                              "ParticleParamMusic: more than a volume and a value in \"curve1\", \"curve2\"; the rest is ignored"});
+  EXPECT_EQ(h.run(node), SUCCESS);
+  // The desktop's simulated volume starts just above 0.
+  EXPECT_NEAR(list[0]->particlemodifier->GetMultiplier(platform::ParticleParam::Scale), 7.0f, 0.01f);
+
+  // Fewer than two numbers, or a first or second piece that is no number, still fail the node.
+  for (const char* text : {"1", "x,1,2", "1,,2", ""}) {
+    SCOPED_TRACE(text);
+    ParticleParamMusic bad({{"paramname", "Scale"}, {"curve", text}});
+    EXPECT_EQ(h.run(bad), FAILURE);
   }
 }
 
@@ -305,6 +330,27 @@ TEST(TimeLeaves, SlowdownAndRecoverRescaleTheFrameTime) {
   }
 }
 
+TEST(TimeLeaves, ANegativeSpeedKeepsTheMultiplierWithinZeroAndOne) {
+  struct Case {
+    const char* node;
+    double from;  // the multiplier before the ticks
+    std::vector<double> multipliers;
+  };
+  for (const Case& c : {Case{"TimeSlowdown", 1.0, {1.0, 1.0}}, Case{"TimeSlowdown", 0.5, {0.75, 1.0, 1.0}},
+                        Case{"TimeRecover", 0.5, {0.25, 0.0, 0.0}}, Case{"TimeRecover", 0.0, {0.0}}}) {
+    SCOPED_TRACE(std::string(c.node) + " from " + std::to_string(c.from));
+    EffectHarness<> h;
+    auto node = make(c.node, {{"speed", -2}});
+    h.blackboard.set(kTimeMultiper, c.from);
+    for (double m : c.multipliers) {
+      h.blackboard.set(kTimeSpan, 0.125);
+      EXPECT_EQ(h.run(*node), SUCCESS);
+      EXPECT_DOUBLE_EQ(*h.blackboard.getAs<double>(kTimeMultiper), m);
+      EXPECT_DOUBLE_EQ(*h.blackboard.getAs<double>(kTimeSpan), 0.125 * m);
+    }
+  }
+}
+
 TEST(Conditions, TargetActionMatchesTheFirstRecordOfItsCode) {
   EffectHarness<> h;
   auto palm = make("TargetAction", {{"id", "Palm"}});
@@ -313,6 +359,7 @@ TEST(Conditions, TargetActionMatchesTheFirstRecordOfItsCode) {
   EXPECT_EQ(h.detector->requested, (std::vector<std::vector<int>>{{kPalm}, {2}}));
   const auto errors = testsupport::messages(h.world.log());
   EXPECT_NE(std::find(errors.begin(), errors.end(), "unkown action id Wink"), errors.end());
+  EXPECT_TRUE(h.warnings().empty());
 
   const std::vector<videodecet::actioninfo> acts = {ScriptedDetector::action(4, {0.9f, 0}),
                                                     ScriptedDetector::action(kPalm, {0.1f, 0}),
@@ -324,6 +371,26 @@ TEST(Conditions, TargetActionMatchesTheFirstRecordOfItsCode) {
   EXPECT_FLOAT_EQ(h.blackboard.getAs<videodecet::actioninfo>(kActiveTarget)->GetCenter()->x, 0.1f);
   EXPECT_EQ(h.run(*blink), FAILURE);
   EXPECT_EQ(h.blackboard.getAs<videodecet::actioninfo>(kActiveTarget)->GetActionID(), kPalm) << "kept on a miss";
+}
+
+TEST(Conditions, TargetActionWithAnIdThatIsNoTextIsAnUnknownTrigger) {
+  EffectHarness<> h;
+  for (const auto& [id, line] : std::vector<std::pair<nlohmann::json, std::string>>{
+           {kPalm, "unkown action id 4096"}, {1.5, "unkown action id 1.5"}, {true, "unkown action id true"}}) {
+    SCOPED_TRACE(line);
+    const std::size_t warnings = h.warnings().size();
+    auto node = make("TargetAction", {{"id", id}});
+    const auto lines = h.world.log().lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().level, platform::LogLevel::Error);
+    EXPECT_EQ(testsupport::messages(h.world.log()).back(), line);
+    EXPECT_EQ(h.warnings().size(), warnings);
+    const std::vector<videodecet::actioninfo> acts = {ScriptedDetector::action(kPalm)};
+    h.blackboard.set(kActionScope, &acts);
+    EXPECT_EQ(h.run(*node), FAILURE);
+  }
+  EXPECT_TRUE(h.detector->requested.empty()) << "nothing asked of the detector";
+  EXPECT_FALSE(h.bound(kActiveTarget));
 }
 
 TEST(Conditions, FaceAndStage) {

@@ -1,5 +1,9 @@
 #include "common/ostrelutility/posteffect/bloom.h"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/post_world.h"
@@ -39,9 +43,13 @@ TEST_F(BloomTest, InitializeMakesQuarterTargetsAndStepsFromTheViewSize) {
   EXPECT_EQ(b.RoGuassY->material(), bloom::kGaussianBlur);
   EXPECT_NE(b.RoGuassX, b.RoGuassY);
   EXPECT_EQ(b.RoCombine->material(), bloom::kCombine);
-  // The slots the materials look up, spelt as they are.
-  for (const char* name : {"LUMINACE_THRESHOLD", "GAUSSIAN_STEP", "COMBINE_WEIRHT", "GAUSSUAN_COORDNATE"})
-    EXPECT_TRUE(w.materials().isRegisteredParameter(name)) << name;
+  // The slots the materials look up, spelt as they are; the blur's coordinates are the engine's to fill.
+  using K = platform::SlotKind;
+  const std::vector<std::pair<K, std::string>> slots{{K::Uniform, "LUMINACE_THRESHOLD"},
+                                                     {K::Uniform, "GAUSSIAN_STEP"},
+                                                     {K::Uniform, "COMBINE_WEIRHT"},
+                                                     {K::Internal, "GAUSSUAN_COORDNATE"}};
+  EXPECT_EQ(w.materials().parameterRegistrations(), slots);
 }
 
 TEST_F(BloomTest, ResizeRecomputesTheStepsAndKeepsTheFirstTargets) {

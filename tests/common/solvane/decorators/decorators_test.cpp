@@ -79,6 +79,26 @@ TEST(SolvaneDecorators, LimiterCountsOnlyCompletions) {
   EXPECT_EQ(h.run(once), FAILURE);
 }
 
+TEST(SolvaneDecorators, LimiterBelowZeroHasNoLimitAndZeroNeverRuns) {
+  struct Case {
+    double maxLoop;
+    Status status;
+    std::size_t ticks;  // of the child, over five ticks
+  };
+  for (const Case& c : {Case{-1, SUCCESS, 5}, Case{-0.5, SUCCESS, 5}, Case{0, FAILURE, 0}, Case{3, FAILURE, 3}}) {
+    SCOPED_TRACE(c.maxLoop);
+    NodeHarness h;
+    auto& lim = h.make<slv::Limiter>(json{{"maxLoop", c.maxLoop}});
+    auto& leaf = h.make<ScriptedNode>(std::vector<Status>{SUCCESS});
+    lim.child = &leaf;
+    h.init(lim);
+    Status last = ERROR;
+    for (int t = 0; t < 5; ++t) last = h.run(lim);
+    EXPECT_EQ(last, c.status);
+    EXPECT_EQ(leaf.ticks, c.ticks);
+  }
+}
+
 TEST(SolvaneDecorators, MaxTimeRunsItsChildUntilTheLimitHasPassed) {
   NodeHarness h;
   auto& mt = h.make<slv::MaxTime>(json{{"maxTime", 1000}});
