@@ -411,8 +411,9 @@ bool ParticleNode::CreateResource(const std::string& config) {
             }
           }
           if (bad) {
-            warn(bad, unsafe ? "has a part with a line break or a double quote; the pass is"
-                             : "is not a list of what a pass needs; the pass is");
+            // The whole pass goes: a pass without one of its parts is another shader.
+            warn(bad, unsafe ? "has a part with a line break or a double quote, its pass"
+                             : "is not a list of what a pass needs, its pass");
             continue;
           }
           passes.push_back(std::move(pass));

@@ -574,7 +574,7 @@ TEST_F(Particles, TextsThatWouldBreakOutOfTheMaterialTextAreRefusedWithOneWarnin
     std::size_t materials;
   };
   const std::string refusedAlpha = "\"AlphaMode\" holds a line break or a double quote; skipped";
-  const std::string refusedPass = "has a part with a line break or a double quote; the pass is; skipped";
+  const std::string refusedPass = "has a part with a line break or a double quote, its pass; skipped";
   int files = 0;
   for (const Case& c : {
            Case{ending, pass({"V"}, {"F"}), {refusedAlpha}, 1},
