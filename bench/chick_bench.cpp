@@ -43,14 +43,7 @@ json statusAnswer(int n) {
     }
     stats[std::to_string(track)] = std::move(list);
   }
-  return {{"resCode", 0},
-          {"msTimeStamp", 1000},
-          {"playerInfos",
-           json::array({{{"playerId", 1}, {"playerUid", 100}, {"score", 100}, {"nextChickRank", 1},
-                         {"myNextChickType", {4, 3, 2}}},
-                        {{"playerId", 2}, {"playerUid", 200}, {"score", 100}, {"nextChickRank", 1},
-                         {"myNextChickType", {3}}}})},
-          {"gameStats", std::move(stats)}};
+  return benchsupport::fullStatusAnswer(std::move(stats));
 }
 
 // A 1 v 1 match on the screen.

@@ -34,6 +34,19 @@ inline std::filesystem::path assets() {
   return "assets";
 }
 
+// A full-status answer of the 1 v 1 match (player 1, uid 100, own side; player 2, uid 200) with
+// both at full blood and these track lists.
+inline nlohmann::json fullStatusAnswer(nlohmann::json gameStats) {
+  return {{"resCode", 0},
+          {"msTimeStamp", 1000},
+          {"playerInfos",
+           nlohmann::json::array({{{"playerId", 1}, {"playerUid", 100}, {"score", 100}, {"nextChickRank", 1},
+                                   {"myNextChickType", {4, 3, 2}}},
+                                  {{"playerId", 2}, {"playerUid", 200}, {"score", 100}, {"nextChickRank", 1},
+                                   {"myNextChickType", {3}}}})},
+          {"gameStats", std::move(gameStats)}};
+}
+
 struct GameWorld {
   platform::Engine engine{platform::PlatformSwitches::desktop()};
   std::filesystem::path root;

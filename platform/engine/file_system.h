@@ -3,7 +3,9 @@
 // own resources), "comm:" (the platform's shared resources) and "root:" (the writable folder the
 // host writes into). An engine path is one of these prefixes and a path relative to its folder.
 // A path that is not of that form, or that would leave its folder (.., an absolute part, a link
-// that points outside), is refused: it names no file, and the refusal is logged as a warning.
+// that points outside), is refused: it names no file, and the refusal is logged as a warning. The
+// folders are made real once, by setRoots; on every use each part of a path below its folder is
+// looked at, a link anywhere there followed to where it leads.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -194,7 +194,9 @@ std::optional<SkeletonData> parseSkeleton(std::string_view json, std::string& er
       return std::nullopt;
     }
     for (const std::string& name : order.animations) {
-      const nlohmann::json& animation = animations->at(name);
+      const auto found = animations->find(name);
+      if (found == animations->end()) continue;  // every noted key is there; never throw on a file
+      const nlohmann::json& animation = *found;
       if (!animation.is_object()) {
         error = "animation " + name + " is not an object";
         return std::nullopt;
