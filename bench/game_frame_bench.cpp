@@ -8,31 +8,16 @@
 // the own queue of coming chicks: a long queue costs its reading and queueing, not the screen.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
-
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
-#include "common/base/baseConstants.h"
+#include "bench/game_world.h"
 #include "game/Bean/GameConstants.h"
-#include "game/GameLogic/GameController.h"
-#include "game/GameLogic/IProtoHelper.h"
-#include "game/GameRender/GameRenderController.h"
-#include "game/main.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/file_system.h"
-#include "platform/engine/runloop.h"
-#include "platform/engine/script_state.h"
-#include "platform/host/hostbridge.h"
-#include "platform/host/scriptable_host.h"
 #include "tests/support/match_data.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr int kSizes[] = {GameConstants::ChickSize::CHICK_SIZE_S, GameConstants::ChickSize::CHICK_SIZE_M,
@@ -64,14 +49,7 @@ json fullStatus(int n) {
     }
     stats[std::to_string(track)] = std::move(list);
   }
-  return {{"resCode", 0},
-          {"msTimeStamp", 1000},
-          {"playerInfos",
-           json::array({{{"playerId", 1}, {"playerUid", 100}, {"score", 100}, {"nextChickRank", 1},
-                         {"myNextChickType", {4, 3, 2}}},
-                        {{"playerId", 2}, {"playerUid", 200}, {"score", 100}, {"nextChickRank", 1},
-                         {"myNextChickType", {3}}}})},
-          {"gameStats", std::move(stats)}};
+  return benchsupport::fullStatusAnswer(std::move(stats));
 }
 
 // A 1 v 1 start whose own queue holds `length` chicks.
@@ -94,61 +72,9 @@ json startMatch() {
                          {"avatar", "docs:avatars/bo.png"}}})}}}}});
 }
 
-// The repository's assets, found from the working folder or the build tree.
-fs::path assets() {
-  for (fs::path dir = fs::current_path(); !dir.empty(); dir = dir.parent_path()) {
-    if (fs::is_directory(dir / "assets/docs")) return dir / "assets";
-    if (dir == dir.root_path()) break;
-  }
-  return "assets";
-}
-
-struct Game {
-  platform::Engine engine{platform::PlatformSwitches::desktop()};
-  fs::path root;
-  std::shared_ptr<platform::host::ScriptableHost> host;
-  std::unique_ptr<platform::ScriptState> state;
-  std::unique_ptr<platform::StateScope> scope;
-  std::unique_ptr<platform::RunLoop> loop;
-
-  explicit Game(int n) {
-    root = fs::temp_directory_path() / ("qm_bench_root_" + std::to_string(::getpid()) + "_" + std::to_string(n));
-    fs::create_directories(root);
-    const fs::path a = assets();
-    engine.get<platform::FileSystem>().setRoots({a / "docs", a / "comm", root}, &engine.log());
-    platform::host::HostScenario scenario;
-    scenario.font = "comm:fonts/DejaVuSans.ttf";
-    // Drawing the weight texts is the host's work, not the frame's: the host refuses it at once.
-    scenario.text.outcome = platform::host::FileTaskRule::Outcome::Fail;
-    platform::host::ProtoResponse status;
-    status.req_uri = IProtoHelper::PCS_PullQuillmarGameStatusReq;
-    status.result = fullStatus(n).dump();
-    status.times = 0;
-    scenario.responses.push_back(std::move(status));
-    host = std::make_shared<platform::host::ScriptableHost>(engine, std::move(scenario));
-    engine.emplace<platform::host::DesktopHostOverride>(platform::host::DesktopHostOverride{host, nullptr});
-    state = std::make_unique<platform::ScriptState>(engine);
-    scope = std::make_unique<platform::StateScope>(*state);
-    loadGameRenderController();
-    loadGameController();
-    game::main& entry = game::loadMainModule();
-    loop = std::make_unique<platform::RunLoop>(*state, entry);
-    host->connect(entry, loop.get());
-    loop->initialize();
-    loop->resize(720, 1280);
-    loop->data(startMatch().dump());
-  }
-  ~Game() {
-    loop->abort();
-    loop.reset();
-    scope.reset();
-    state.reset();
-    engine.emplace<platform::host::DesktopHostOverride>();
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
-
-  void layBoard() { loop->data(json::array({{{"operation", 4}, {"extInfo", json::object()}}}).dump()); }
+struct Game : benchsupport::GameWorld {
+  explicit Game(int n) : GameWorld(fullStatus(n).dump(), startMatch()) {}
+  void layBoard() { pullStatus(); }
 };
 
 void BM_GameFrame(benchmark::State& st) {

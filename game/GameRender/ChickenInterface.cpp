@@ -310,18 +310,21 @@ std::shared_ptr<Chicken> ChickenInterface::getChickCache(int chickType, int chic
   return nullptr;
 }
 
+std::shared_ptr<Chicken> ChickenInterface::pooledOrNew(int64_t chickenId, double chickenSpeed, int chickenType,
+                                                       int chickSize) {
+  auto chick = getChickCache(chickenType, chickSize);
+  if (!chick) return std::make_shared<Chicken>(chickenId, chickenSpeed, chickenType, chickSize);
+  chick->setChickenId(chickenId);
+  chick->setChickenSpeed(chickenSpeed);
+  return chick;
+}
+
 void ChickenInterface::chickBorn(int64_t chickenId, double chickenSpeed, int chickenType, int chickSize,
                                  int trackId) {
   if (!chickenList) return;
   // One chick per id: an earlier one under this id would stay drawn and never be stepped again.
   hideChicken(chickenId);
-  auto chick = getChickCache(chickenType, chickSize);
-  if (chick) {
-    chick->setChickenId(chickenId);
-    chick->setChickenSpeed(chickenSpeed);
-  } else {
-    chick = std::make_shared<Chicken>(chickenId, chickenSpeed, chickenType, chickSize);
-  }
+  auto chick = pooledOrNew(chickenId, chickenSpeed, chickenType, chickSize);
   chick->born(getBornPosById(trackId, chickenType));
   (*chickenList)[chickenId] = std::move(chick);
 }
@@ -333,9 +336,10 @@ void ChickenInterface::setChickenPosition(int64_t chickenId, double chickenSpeed
   if (chick) {
     chick->setChickenSpeed(chickenSpeed);
   } else {
-    auto made = std::make_shared<Chicken>(chickenId, chickenSpeed, chickenType, chickSize);
-    chick = made.get();
-    (*chickenList)[chickenId] = std::move(made);
+    // Resynced like a birth: a hidden chick of that side and size serves before a new one is made.
+    auto taken = pooledOrNew(chickenId, chickenSpeed, chickenType, chickSize);
+    chick = taken.get();
+    (*chickenList)[chickenId] = std::move(taken);
   }
   chick->setPosition(getBornPosById(trackId, chickenType), Y);
 }
@@ -351,13 +355,7 @@ void ChickenInterface::showChickenBeforehand(int chickSize, int trackId) {
     pool(std::move(beforehandChickenObj));
     beforehandChickenObj.reset();
   }
-  auto chick = getChickCache(ChickType::FRIEND, chickSize);
-  if (chick) {
-    chick->setChickenId(0);
-    chick->setChickenSpeed(0);
-  } else {
-    chick = std::make_shared<Chicken>(0, 0, ChickType::FRIEND, chickSize);
-  }
+  auto chick = pooledOrNew(0, 0, ChickType::FRIEND, chickSize);
   chick->beforehand(getBornPosById(trackId, ChickType::FRIEND));
   beforehandChickenObj = std::move(chick);
 }

@@ -127,6 +127,8 @@ class ChickenInterface {
 
  private:
   Chicken* find(int64_t chickenId) const;
+  // The first pooled chick of that side and size with the new id and speed, or a new one.
+  std::shared_ptr<Chicken> pooledOrNew(int64_t chickenId, double chickenSpeed, int chickenType, int chickSize);
   void pool(std::shared_ptr<Chicken> chick);
 };
 

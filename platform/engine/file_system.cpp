@@ -2,11 +2,14 @@
 
 #include "platform/engine/bounded_file.h"
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace platform {
 
@@ -33,46 +36,84 @@ void FileSystem::refuse(std::string_view path, std::string_view why) const {
   if (log_) log_->write(LogLevel::Warning, "file system refused path " + std::string(path) + ": " + std::string(why));
 }
 
+// What the walk's last look saw of the place it ended on (that place is no link: links are
+// followed), so that a caller need not look at it again.
+struct FileSystem::Look {
+  bool taken = false;  // false: the walk ended without looking (on a "..", or on the folder itself)
+  bool found = false;
+  struct ::stat st {};
+};
+
 namespace {
-bool within(const fs::path& inner, const fs::path& outer) {
-  auto i = inner.begin();
-  for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
-    if (i == inner.end() || *i != *o) return false;
-  }
-  return true;
+
+// Whether the real path `inner` is `outer` or below it.
+bool within(std::string_view inner, std::string_view outer) {
+  if (outer == "/") return !inner.empty() && inner.front() == '/';
+  return inner.substr(0, outer.size()) == outer && (inner.size() == outer.size() || inner[outer.size()] == '/');
 }
 
-// Where an absolute path really leads, following every link on the way, dangling ones included: a
-// file written through a link that points nowhere yet is created at the link's target. Nothing
-// for a chain of more than 40 links or a part that cannot be looked at.
-std::optional<fs::path> realLocation(const fs::path& path, int& hops) {
-  fs::path cur = path.root_path();
-  for (const auto& part : path.relative_path()) {
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      cur = cur.parent_path();
+// The names of a path between its slashes, "." and empty ones left out.
+std::vector<std::string_view> namesOf(std::string_view path) {
+  std::vector<std::string_view> names;
+  for (std::size_t at = 0; at <= path.size();) {
+    std::size_t slash = path.find('/', at);
+    if (slash == std::string_view::npos) slash = path.size();
+    const std::string_view name = path.substr(at, slash - at);
+    at = slash + 1;
+    if (!name.empty() && name != ".") names.push_back(name);
+  }
+  return names;
+}
+
+// Where `names` below the real folder `from` really lead, following every link on the way,
+// dangling ones included: a file written through a link that points nowhere yet is created at the
+// link's target. `from` itself is not looked at again (it is a checked folder, or the real place
+// reached so far), so only the names below it cost a look each. Nothing for a chain of more than
+// 40 links or a name that cannot be looked at.
+std::optional<std::string> realLocation(std::string from, const std::vector<std::string_view>& names, int& hops,
+                                        FileSystem::Look& last) {
+  last = {};
+  std::string cur = std::move(from);
+  for (const std::string_view name : names) {
+    if (name == "..") {
+      const std::size_t slash = cur.rfind('/');
+      cur.resize(slash == 0 || slash == std::string::npos ? 1 : slash);
+      last.taken = false;
       continue;
     }
-    fs::path next = cur / part;
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(next, ec);
-    if (st.type() == fs::file_type::none) return std::nullopt;
-    if (fs::is_symlink(st)) {
+    const std::size_t before = cur.size();
+    if (cur.back() != '/') cur.push_back('/');
+    cur.append(name);
+    struct ::stat st {};
+    if (::lstat(cur.c_str(), &st) != 0) {
+      // Not there (yet): the rest of the path names nothing on disk either.
+      if (errno != ENOENT && errno != ENOTDIR) return std::nullopt;
+      last = {true, false, {}};
+    } else if (S_ISLNK(st.st_mode)) {
       if (++hops > 40) return std::nullopt;
-      fs::path target = fs::read_symlink(next, ec);
-      if (ec) return std::nullopt;
-      if (target.is_relative()) target = cur / target;
-      auto real = realLocation(target, hops);
+      std::error_code ec;
+      const std::string target = fs::read_symlink(cur, ec).native();
+      if (ec || target.empty()) return std::nullopt;
+      cur.resize(before);
+      // An absolute target is walked from the top; a relative one from where the link stands.
+      auto real = realLocation(target.front() == '/' ? std::string("/") : std::move(cur), namesOf(target), hops, last);
       if (!real) return std::nullopt;
-      next = std::move(*real);
+      cur = std::move(*real);
+    } else {
+      last = {true, true, st};
     }
-    cur = std::move(next);
   }
   return cur;
 }
+
 }  // namespace
 
 std::optional<fs::path> FileSystem::resolve(std::string_view path) const {
+  Look look;
+  return walk(path, look);
+}
+
+std::optional<fs::path> FileSystem::walk(std::string_view path, Look& look) const {
   if (!configured_) {
     refuse(path, "no folders set");
     return std::nullopt;
@@ -102,41 +143,41 @@ std::optional<fs::path> FileSystem::resolve(std::string_view path) const {
     refuse(path, "absolute path");
     return std::nullopt;
   }
-  // Lexically first: no part may climb above the folder.
-  std::vector<std::string> parts;
-  std::stringstream in(rel);
-  for (std::string part; std::getline(in, part, '/');) {
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (parts.empty()) {
+  // Lexically first: no name may climb above the folder.
+  std::vector<std::string_view> names;
+  for (const std::string_view name : namesOf(rel)) {
+    if (name == "..") {
+      if (names.empty()) {
         refuse(path, "leaves its folder");
         return std::nullopt;
       }
-      parts.pop_back();
+      names.pop_back();
       continue;
     }
-    if (part.find(':') != std::string::npos) {
+    if (name.find(':') != std::string_view::npos) {
       refuse(path, "bad character");
       return std::nullopt;
     }
-    parts.push_back(part);
+    names.push_back(name);
   }
-  fs::path full = *base;
-  for (const auto& p : parts) full /= p;
-  // Then through the links on disk, those that point nowhere yet included.
+  // Then through the links on disk below the folder (made real by setRoots), those that point
+  // nowhere yet included.
   int hops = 0;
-  auto real = realLocation(full, hops);
-  if (!real || !within(*real, *base)) {
+  auto real = realLocation(base->native(), names, hops, look);
+  if (!real || !within(*real, base->native())) {
     refuse(path, "leaves its folder");
     return std::nullopt;
   }
-  return real;
+  return fs::path(std::move(*real));
 }
 
 bool FileSystem::exists(std::string_view path) const {
-  auto real = resolve(path);
+  Look look;
+  auto real = walk(path, look);
+  if (!real) return false;
+  if (look.taken) return look.found;
   std::error_code ec;
-  return real && fs::exists(*real, ec);
+  return fs::exists(*real, ec);
 }
 
 std::optional<std::int64_t> FileSystem::timeStamp(std::string_view path) const {
@@ -148,10 +189,28 @@ std::optional<std::int64_t> FileSystem::timeStamp(std::string_view path) const {
   return static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
 }
 
+// The regular file's status, from the walk's last look when it took one.
+bool FileSystem::regularFile(const fs::path& real, Look& look) {
+  if (!look.taken) {
+    look.taken = true;
+    look.found = ::stat(real.c_str(), &look.st) == 0;
+  }
+  return look.found && S_ISREG(look.st.st_mode);
+}
+
+std::optional<FileSystem::FileStamp> FileSystem::stamp(std::string_view path) const {
+  Look look;
+  auto real = walk(path, look);
+  if (!real || !regularFile(*real, look)) return std::nullopt;
+  const auto& st = look.st;
+  const std::int64_t time = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return FileStamp{std::move(*real), time, static_cast<std::uintmax_t>(st.st_size)};
+}
+
 std::optional<std::string> FileSystem::readFile(std::string_view path) const {
-  auto real = resolve(path);
-  std::error_code ec;
-  if (!real || !fs::is_regular_file(*real, ec)) return std::nullopt;
+  Look look;
+  auto real = walk(path, look);
+  if (!real || !regularFile(*real, look)) return std::nullopt;
   std::ifstream file(*real, std::ios::binary);
   if (!file) return std::nullopt;
   std::ostringstream out;

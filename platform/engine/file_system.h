@@ -3,7 +3,9 @@
 // own resources), "comm:" (the platform's shared resources) and "root:" (the writable folder the
 // host writes into). An engine path is one of these prefixes and a path relative to its folder.
 // A path that is not of that form, or that would leave its folder (.., an absolute part, a link
-// that points outside), is refused: it names no file, and the refusal is logged as a warning.
+// that points outside), is refused: it names no file, and the refusal is logged as a warning. The
+// folders are made real once, by setRoots; on every use each part of a path below its folder is
+// looked at, a link anywhere there followed to where it leads.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +38,16 @@ class FileSystem {
   bool exists(std::string_view path) const;
   // The file's last write time (nanoseconds of the file clock); only compared for equality.
   std::optional<std::int64_t> timeStamp(std::string_view path) const;
+  // What tells one content of a regular file from the next without reading it: where it really
+  // is, its last write time (nanoseconds) and its size, from one look at the file. Nothing when the
+  // path is refused, missing or not a regular file.
+  struct FileStamp {
+    std::filesystem::path real;
+    std::int64_t time = 0;
+    std::uintmax_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  std::optional<FileStamp> stamp(std::string_view path) const;
   // The whole file as bytes; nothing when it is refused, missing or not a regular file.
   std::optional<std::string> readFile(std::string_view path) const;
   // The same for a file of at most `maxBytes`, with the reason in `error` when there is nothing
@@ -51,6 +63,14 @@ class FileSystem {
 
  private:
   void refuse(std::string_view path, std::string_view why) const;
+
+ public:
+  struct Look;  // what the walk through the links saw last (file_system.cpp)
+
+ private:
+  // resolve, keeping what the last look on the way saw of the place reached.
+  std::optional<std::filesystem::path> walk(std::string_view path, Look& look) const;
+  static bool regularFile(const std::filesystem::path& real, Look& look);
 
   Roots roots_;
   Roots canonical_;

@@ -95,7 +95,8 @@ std::string reason(const char* what) {
 }
 
 template <class Json>
-std::optional<Json> readAs(std::string_view text, std::string* error, std::size_t maxDepth) {
+std::optional<Json> readAs(std::string_view text, std::string* error, std::size_t maxDepth,
+                           const typename Json::parser_callback_t& events = nullptr) {
   std::size_t where = 0;
   if (nestingDepth(text, maxDepth, &where) > maxDepth) {
     if (error) {
@@ -106,7 +107,7 @@ std::optional<Json> readAs(std::string_view text, std::string* error, std::size_
     return std::nullopt;
   }
   try {
-    return Json::parse(text.begin(), text.end());
+    return Json::parse(text.begin(), text.end(), events);
   } catch (const nlohmann::json::parse_error& e) {
     if (error) {
       const std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
@@ -125,6 +126,11 @@ std::optional<Json> readAs(std::string_view text, std::string* error, std::size_
 
 std::optional<nlohmann::json> read(std::string_view text, std::string* error, std::size_t maxDepth) {
   return readAs<nlohmann::json>(text, error, maxDepth);
+}
+
+std::optional<nlohmann::json> readWithEvents(std::string_view text, const nlohmann::json::parser_callback_t& events,
+                                             std::string* error, std::size_t maxDepth) {
+  return readAs<nlohmann::json>(text, error, maxDepth, events);
 }
 
 std::optional<nlohmann::ordered_json> readOrdered(std::string_view text, std::string* error,

@@ -30,6 +30,12 @@ std::optional<nlohmann::json> read(std::string_view text, std::string* error = n
 std::optional<nlohmann::ordered_json> readOrdered(std::string_view text, std::string* error = nullptr,
                                                   std::size_t maxDepth = kMaxDepth);
 
+// The same as `read`, handing every parse event to `events` as the parser meets it (the parser's
+// callback: depth, event, value; answering false drops that value). What a plain tree loses, the
+// order of an object's keys, can be noted there without keeping the whole document in order.
+std::optional<nlohmann::json> readWithEvents(std::string_view text, const nlohmann::json::parser_callback_t& events,
+                                             std::string* error = nullptr, std::size_t maxDepth = kMaxDepth);
+
 // The kind of a value for an error text ("an array", "a string", "a number" ...): a rejected value is
 // named by its field and kind, never written out.
 const char* kindOf(nlohmann::json::value_t type);

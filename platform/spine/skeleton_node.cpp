@@ -24,7 +24,7 @@ bool SkeletonNode::CreateResource() {
     return false;
   }
   const RenderDescriptor page(std::in_place_type<RenderTextureDescriptor>,
-                              RenderTextureDescriptor{slots::TEXTURE_DIFFUSE, files->atlas.pages.front().path,
+                              RenderTextureDescriptor{slots::TEXTURE_DIFFUSE, files->atlas->pages.front().path,
                                                       TextureSettings{}});
   const RenderDescriptor quad(std::in_place_type<QuadMeshDescriptor>);
   render_->PushMetadata(page);

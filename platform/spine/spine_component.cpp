@@ -5,6 +5,7 @@
 
 #include "platform/engine/file_system.h"
 #include "platform/engine/script_state.h"
+#include "platform/spine/spine_files.h"
 
 namespace platform::spine {
 
@@ -39,22 +40,18 @@ std::optional<SpineComponent::Files> SpineComponent::readFiles() const {
   };
   if (f.atlasPath.empty() || f.skeletonPath.empty()) return fail("no atlas or skeleton file queued");
   if (!hasCurrentState()) return fail("no engine to read " + f.atlasPath);
-  FileSystem& files = currentEngine().get<FileSystem>();
+  const FileSystem& files = currentEngine().get<FileSystem>();
+  SpineFiles& parsed = currentEngine().get<SpineFiles>();
 
-  std::string error;
-  auto atlasText = files.readFile(f.atlasPath);
-  if (!atlasText) return fail("cannot read atlas " + f.atlasPath);
-  auto atlas = parseAtlas(*atlasText, f.atlasPath, error);
-  if (!atlas) return fail("bad atlas " + f.atlasPath + ": " + error);
-  for (const auto& page : atlas->pages)
+  auto atlas = parsed.atlas(files, f.atlasPath);
+  if (!atlas.data) return fail(atlas.error);
+  for (const auto& page : atlas.data->pages)
     if (!files.exists(page.path)) return fail("atlas " + f.atlasPath + " names a missing image " + page.path);
 
-  auto skeletonText = files.readFile(f.skeletonPath);
-  if (!skeletonText) return fail("cannot read skeleton " + f.skeletonPath);
-  auto skeleton = parseSkeleton(*skeletonText, error);
-  if (!skeleton) return fail("bad skeleton " + f.skeletonPath + ": " + error);
-  f.atlas = std::move(*atlas);
-  f.skeleton = std::move(*skeleton);
+  auto skeleton = parsed.skeleton(files, f.skeletonPath);
+  if (!skeleton.data) return fail(skeleton.error);
+  f.atlas = std::move(atlas.data);
+  f.skeleton = std::move(skeleton.data);
   return f;
 }
 
@@ -76,8 +73,18 @@ bool SpineComponent::CreateResource() {
   return true;
 }
 
+const Atlas& SpineComponent::atlas() const {
+  static const Atlas none;
+  return atlas_ ? *atlas_ : none;
+}
+
+const SkeletonData& SpineComponent::skeleton() const {
+  static const SkeletonData none;
+  return skeleton_ ? *skeleton_ : none;
+}
+
 void SpineComponent::resolve(Entry& entry, bool warn) const {
-  const auto length = skeleton_.animationLength(entry.name);
+  const auto length = skeleton().animationLength(entry.name);
   entry.known = length.has_value();
   entry.length = length.value_or(0.0);
   if (!entry.known && warn) log(LogLevel::Warning, "spine: no animation " + entry.name + " in " + skeletonPath_);
@@ -133,13 +140,13 @@ void SpineComponent::BindPose() {
 }
 
 bool SpineComponent::SetSkin(const std::string& name) {
-  if (!loaded_ || !skeleton_.hasSkin(name)) return false;
+  if (!loaded_ || !skeleton_->hasSkin(name)) return false;
   skin_ = name;
   return true;
 }
 
 const Bone* SpineComponent::FindBone(const std::string& name) const {
-  return loaded_ ? skeleton_.findBone(name) : nullptr;
+  return loaded_ ? skeleton_->findBone(name) : nullptr;
 }
 
 }  // namespace platform::spine

@@ -53,16 +53,17 @@ class SpineComponent : public Component {
   static std::shared_ptr<SpineComponent> create() { return std::shared_ptr<SpineComponent>(new SpineComponent()); }
   std::string_view kind() const override { return "spine"; }
 
-  // Files. CreateResource reads the last queued atlas and skeleton through the engine's file system;
-  // the atlas's page images must exist beside it. On failure it logs, answers false and changes
-  // nothing. On success the data replace any earlier ones, the pose and skin are reset and queued
-  // entries take their lengths from the new skeleton.
+  // Files. CreateResource reads the last queued atlas and skeleton through the engine's file system
+  // (parsed once a file for the engine, SpineFiles); the atlas's page images must exist beside it.
+  // On failure it logs, answers false and changes nothing. On success the data replace any earlier
+  // ones, the pose and skin are reset and queued entries take their lengths from the new skeleton.
   void PushResourceDescriptor(SpinePathDescriptor descriptor) { descriptors_.push_back(std::move(descriptor)); }
   const std::vector<SpinePathDescriptor>& descriptors() const { return descriptors_; }
   bool CreateResource();
   bool loaded() const { return loaded_; }
-  const Atlas& atlas() const { return atlas_; }
-  const SkeletonData& skeleton() const { return skeleton_; }
+  // Shared with every component that loaded the same files; empty before the first load.
+  const Atlas& atlas() const;
+  const SkeletonData& skeleton() const;
   const std::string& atlasPath() const { return atlasPath_; }
   const std::string& skeletonPath() const { return skeletonPath_; }
 
@@ -93,8 +94,8 @@ class SpineComponent : public Component {
   friend class SkeletonNode;  // loads the files and the render resource as one step
   struct Files {
     std::string atlasPath, skeletonPath;
-    Atlas atlas;
-    SkeletonData skeleton;
+    std::shared_ptr<const Atlas> atlas;
+    std::shared_ptr<const SkeletonData> skeleton;
   };
   std::optional<Files> readFiles() const;
   void adopt(Files files);
@@ -103,8 +104,8 @@ class SpineComponent : public Component {
   std::vector<SpinePathDescriptor> descriptors_;
   bool loaded_ = false;
   std::string atlasPath_, skeletonPath_;
-  Atlas atlas_;
-  SkeletonData skeleton_;
+  std::shared_ptr<const Atlas> atlas_;
+  std::shared_ptr<const SkeletonData> skeleton_;
   std::deque<Entry> queue_;
   std::string poseAnimation_;
   double poseTime_ = 0;

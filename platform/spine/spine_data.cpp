@@ -22,7 +22,7 @@ std::string_view trim(std::string_view s) {
 
 // The largest numeric "time" anywhere below `j`; key frames without one stand at 0. Recursive: `j`
 // comes from the bounded reader, so its depth is too.
-double largestTime(const nlohmann::ordered_json& j) {
+double largestTime(const nlohmann::json& j) {
   double best = 0;
   if (j.is_object()) {
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -40,7 +40,7 @@ double largestTime(const nlohmann::ordered_json& j) {
 }
 
 // Names from an array of objects with a "name"; false (with `error`) on a bad element or a repeat.
-bool namesOf(const nlohmann::ordered_json& list, const char* what, std::vector<std::string>& out, std::string& error) {
+bool namesOf(const nlohmann::json& list, const char* what, std::vector<std::string>& out, std::string& error) {
   std::set<std::string> seen;
   for (const auto& e : list) {
     if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) {
@@ -56,6 +56,37 @@ bool namesOf(const nlohmann::ordered_json& list, const char* what, std::vector<s
   }
   return true;
 }
+
+// A plain tree keeps an object's keys sorted. The file order of the root's "animations" and "skins"
+// members is noted while the text is parsed: skins are listed in file order, and of several bad
+// animations the first in the file is named. A key written twice keeps its first place (and its
+// last value, as in the tree); a member written twice at the root counts by its last writing.
+class MemberOrder {
+ public:
+  std::vector<std::string> animations, skins;
+
+  bool operator()(int depth, nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
+    using Event = nlohmann::json::parse_event_t;
+    if (depth == 1 && event == Event::key) {
+      rootKey_ = parsed.get<std::string>();
+    } else if (depth == 1 && event == Event::object_start) {
+      filling_ = rootKey_ == "animations" ? &animations : rootKey_ == "skins" ? &skins : nullptr;
+      if (filling_) filling_->clear();
+      seen_.clear();
+    } else if (depth == 1 && event == Event::object_end) {
+      filling_ = nullptr;
+    } else if (depth == 2 && event == Event::key && filling_) {
+      std::string key = parsed.get<std::string>();
+      if (seen_.insert(key).second) filling_->push_back(std::move(key));
+    }
+    return true;
+  }
+
+ private:
+  std::string rootKey_;
+  std::vector<std::string>* filling_ = nullptr;
+  std::set<std::string> seen_;
+};
 
 }  // namespace
 
@@ -141,44 +172,49 @@ std::optional<Atlas> parseAtlas(std::string_view text, std::string_view atlasPat
 std::optional<SkeletonData> parseSkeleton(std::string_view json, std::string& error) {
   error.clear();
   std::string why;
-  const std::optional<nlohmann::ordered_json> read = jsonreader::readOrdered(json, &why);
+  MemberOrder order;
+  const std::optional<nlohmann::json> read = jsonreader::readWithEvents(
+      json, [&order](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        return order(depth, event, parsed);
+      },
+      &why);
   if (!read) {
     error = "not JSON: " + why;
     return std::nullopt;
   }
-  const nlohmann::ordered_json& root = *read;
+  const nlohmann::json& root = *read;
   if (!root.is_object()) {
     error = "not a JSON object";
     return std::nullopt;
   }
   SkeletonData data;
-  if (root.contains("animations")) {
-    const auto& animations = root["animations"];
-    if (!animations.is_object()) {
+  if (auto animations = root.find("animations"); animations != root.end()) {
+    if (!animations->is_object()) {
       error = "\"animations\" is not an object";
       return std::nullopt;
     }
-    for (auto it = animations.begin(); it != animations.end(); ++it) {
-      if (!it->is_object()) {
-        error = "animation " + it.key() + " is not an object";
+    for (const std::string& name : order.animations) {
+      const auto found = animations->find(name);
+      if (found == animations->end()) continue;  // every noted key is there; never throw on a file
+      const nlohmann::json& animation = *found;
+      if (!animation.is_object()) {
+        error = "animation " + name + " is not an object";
         return std::nullopt;
       }
-      data.animations[it.key()] = largestTime(*it);
+      data.animations[name] = largestTime(animation);
     }
   }
-  if (root.contains("skins")) {
-    const auto& skins = root["skins"];
-    if (skins.is_object()) {
-      for (auto it = skins.begin(); it != skins.end(); ++it) data.skins.push_back(it.key());
-    } else if (!skins.is_array() || !namesOf(skins, "skin", data.skins, error)) {
+  if (auto skins = root.find("skins"); skins != root.end()) {
+    if (skins->is_object()) {
+      data.skins = std::move(order.skins);
+    } else if (!skins->is_array() || !namesOf(*skins, "skin", data.skins, error)) {
       if (error.empty()) error = "\"skins\" is neither an object nor an array";
       return std::nullopt;
     }
   }
-  if (root.contains("bones")) {
-    const auto& bones = root["bones"];
+  if (auto bones = root.find("bones"); bones != root.end()) {
     std::vector<std::string> names;
-    if (!bones.is_array() || !namesOf(bones, "bone", names, error)) {
+    if (!bones->is_array() || !namesOf(*bones, "bone", names, error)) {
       if (error.empty()) error = "\"bones\" is not an array";
       return std::nullopt;
     }

@@ -326,14 +326,36 @@ TEST_F(ChickenTest, ChicksArePooledBySideAndSize) {
   EXPECT_FALSE(chickenInterface().getChickCache(ENEMY, L));
 }
 
-TEST_F(ChickenTest, SetChickenPositionMakesANewChickForAnUnknownIdAndRestartsAKnownOne) {
+TEST_F(ChickenTest, SetChickenPositionTakesAnUnknownIdFromThePoolAndRestartsAKnownOne) {
   auto& f = *w.facade;
   f.chickenBorn(1, 1, FRIEND, S, 1);
   Chicken* pooledOne = chick(1);
-  f.hideChicken(1);
+  f.chickenBorn(3, 1, FRIEND, M, 1);
+  Chicken* medium = chick(3);
+  f.chickenBorn(4, -1, ENEMY, S, 1);
+  Chicken* enemy = chick(4);
+  for (int64_t id : {1, 3, 4}) f.hideChicken(id);
+
+  // Like a birth: the pooled chick of that side and size, with the new id, speed and place.
+  const auto nodes = w.scene().nodeCount();
   f.setChickenPosition(2, 1, FRIEND, S, 2, 3);
-  EXPECT_NE(chick(2), pooledOne);
-  EXPECT_TRUE(pooled(pooledOne));
+  EXPECT_EQ(chick(2), pooledOne);
+  EXPECT_EQ(w.scene().nodeCount(), nodes);
+  EXPECT_FALSE(pooled(pooledOne));
+  EXPECT_EQ(pooledOne->chickenId, 2);
+  EXPECT_NEAR(pooledOne->chickenSpeed, kUnit, 1e-9);
+  EXPECT_NEAR(pooledOne->position.x, -110, 1e-4);
+  EXPECT_NEAR(pooledOne->position.y, -337 + 3 * kUnit, 1e-3);
+  EXPECT_TRUE(w.isDrawn(pooledOne->chickenLayer));
+  EXPECT_TRUE(pooled(medium));
+  EXPECT_TRUE(pooled(enemy));
+
+  // Nothing of that side and size pooled: a new one.
+  f.setChickenPosition(5, 1, FRIEND, S, 3, 1);
+  EXPECT_NE(chick(5), pooledOne);
+  EXPECT_GT(w.scene().nodeCount(), nodes);
+  EXPECT_TRUE(pooled(medium));
+  EXPECT_TRUE(pooled(enemy));
 
   Chicken* known = chick(2);
   f.chickenFight(2, false);

@@ -79,6 +79,57 @@ TEST_F(FileSystemTest, RefusesLinksThatPointOutsideBeforeTheirTargetExists) {
   EXPECT_EQ(files_.resolve("root:text/b.png"), fs::canonical(base_ / "root") / "text/b.png");
 }
 
+// Only the parts below the folder are looked at, and each of them is: a link anywhere below it is
+// followed and judged by where it leads.
+TEST_F(FileSystemTest, LinksDeepBelowTheFolderAreJudgedByWhereTheyLead) {
+  fs::create_directories(base_ / "docs/deep/er");
+  write("docs/deep/er/b.txt", "b");
+  fs::create_directory_symlink(base_ / "outside", base_ / "docs/deep/er/out");
+  fs::create_directory_symlink("../../../outside", base_ / "docs/deep/er/relout");
+  fs::create_directory_symlink("../../seq", base_ / "docs/deep/er/seq");            // stays inside
+  fs::create_directory_symlink(base_ / "docs/deep", base_ / "docs/deep/er/up");     // absolute, inside
+  fs::create_symlink(base_ / "outside/secret", base_ / "docs/deep/er/file");
+  for (const char* bad : {"docs:deep/er/out/secret", "docs:deep/er/relout/secret", "docs:deep/er/file",
+                          "docs:deep/er/up/er/out/secret", "docs:deep/er/out"}) {
+    EXPECT_FALSE(files_.resolve(bad)) << bad;
+    EXPECT_FALSE(files_.exists(bad)) << bad;
+    EXPECT_FALSE(files_.readFile(bad)) << bad;
+    EXPECT_FALSE(files_.stamp(bad)) << bad;
+  }
+  const fs::path docs = fs::canonical(base_ / "docs");
+  EXPECT_EQ(files_.resolve("docs:deep/er/seq/output0001.png"), docs / "seq/output0001.png");
+  EXPECT_EQ(files_.resolve("docs:deep/er/up/er/b.txt"), docs / "deep/er/b.txt");
+  EXPECT_EQ(files_.readFile("docs:deep/er/up/er/b.txt"), "b");
+  EXPECT_EQ(files_.countFiles("docs:deep/er/seq", "output????.png"), 2u);
+  // A file named as a folder on the way names nothing; so does a missing part.
+  EXPECT_FALSE(files_.exists("docs:a.json/x"));
+  EXPECT_FALSE(files_.exists("docs:deep/none/b.txt"));
+  EXPECT_TRUE(files_.exists("docs:deep/er"));
+  EXPECT_TRUE(files_.exists("docs:deep/er/.."));
+  EXPECT_TRUE(files_.exists("docs:"));
+}
+
+TEST_F(FileSystemTest, StampTellsContentsApartByTimeAndSize) {
+  const auto first = files_.stamp("docs:a.json");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->real, fs::canonical(base_ / "docs/a.json"));
+  EXPECT_EQ(first->size, 7u);
+  EXPECT_EQ(files_.stamp("docs:inner"), first);  // through a link: the same file
+  const auto when = fs::last_write_time(base_ / "docs/a.json");
+  write("docs/a.json", "{\"a\":22}");
+  fs::last_write_time(base_ / "docs/a.json", when);
+  const auto longer = files_.stamp("docs:a.json");
+  ASSERT_TRUE(longer);
+  EXPECT_EQ(longer->size, 8u);
+  EXPECT_EQ(longer->time, first->time);
+  fs::last_write_time(base_ / "docs/a.json", when + std::chrono::seconds(3));
+  EXPECT_NE(files_.stamp("docs:a.json")->time, first->time);
+  // Only regular files have one.
+  EXPECT_FALSE(files_.stamp("docs:seq"));
+  EXPECT_FALSE(files_.stamp("docs:seq/output0003.png"));
+  EXPECT_FALSE(files_.stamp("docs:missing"));
+}
+
 TEST_F(FileSystemTest, TimeStampChangesWithTheFile) {
   auto first = files_.timeStamp("docs:a.json");
   ASSERT_TRUE(first);

@@ -31,6 +31,24 @@ TEST(SpineData, SkinsInBothLayoutsAndTimesAtAnyDepth) {
   EXPECT_TRUE(data->animations.empty());
 }
 
+// Only the skins' order matters to the runtime, and which bad animation is named first: both follow
+// the file, whatever else the document holds around them.
+TEST(SpineData, SkinsAndTheFirstBadAnimationFollowTheFile) {
+  std::string error;
+  auto data = parseSkeleton(R"({"skeleton": {"b": 1, "a": 2},
+    "skins": {"old": {}},
+    "animations": {"walk": {"bones": {"zz": {}, "aa": {}}}},
+    "skins": {"zebra": {"x": {}}, "moss": {}, "apple": {}, "moss": {"y": 1}},
+    "slots": [{"name": "s"}]})",
+                            error);
+  ASSERT_TRUE(data) << error;
+  EXPECT_EQ(data->skins, (std::vector<std::string>{"zebra", "moss", "apple"}));
+  EXPECT_EQ(data->animations.size(), 1u);
+
+  EXPECT_FALSE(parseSkeleton(R"({"animations": {"zed": 1, "abc": 2}})", error));
+  EXPECT_EQ(error, "animation zed is not an object");
+}
+
 TEST(SpineData, BadSkeletons) {
   const struct {
     const char* json;
