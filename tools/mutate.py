@@ -248,7 +248,8 @@ class Slot:
             src, dst = ROOT / f, self.src / f
             if not src.is_file():
                 continue
-            if dst.exists() and dst.stat().st_mtime >= src.stat().st_mtime and dst.stat().st_size == src.stat().st_size:
+            # By content: a pass cut short may have left a mutant in place.
+            if dst.exists() and dst.read_bytes() == src.read_bytes():
                 continue
             dst.parent.mkdir(parents=True, exist_ok=True)
             shutil.copy2(src, dst)
