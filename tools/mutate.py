@@ -252,7 +252,7 @@ class Slot:
             if dst.exists() and dst.read_bytes() == src.read_bytes():
                 continue
             dst.parent.mkdir(parents=True, exist_ok=True)
-            shutil.copy2(src, dst)
+            shutil.copy(src, dst)  # now as its time: the build must see it changed
 
     def configure(self):
         if (self.build / "build.ninja").exists():
