@@ -268,3 +268,59 @@ TEST(DriverParticleSteps, InitializeDispatchAndClearReachTheService) {
 }
 
 }  // namespace
+
+namespace {
+
+// A person's particle scope of the package's own looping configuration whose child repeats
+// ParticleUpdate until the tick's run budget is spent (tens of thousands of schedules a frame,
+// each a walk over every live particle without a bound: seconds a frame). Each emitter is updated
+// at most four times a frame, with one warning; the ordinary tree before it keeps one update a
+// frame.
+TEST(DriverParticleSteps, ARepeatedParticleUpdateCostsAnEmitterAtMostFourUpdatesAFrame) {
+  testsupport::ResourceWorld w;
+  auto& ws = w.engine().emplace<platform::WorkerServices>(
+      platform::WorkerServices::Options{platform::WorkerServices::Mode::Deterministic, 2});
+  testsupport::ServiceEntry entry;
+  platform::RunLoop loop(w.state(), entry);
+  auto detector = testsupport::installScriptedDetector();
+  auto driver = ostrelbehavior::installEffectDriver();
+  w.writeFile("docs:brisvel/spin/loop.json", R"({"Type": "CPU", "SpwanType": "Continus", "LifeType": "Loop", "Data": {
+    "Affector": [{"Affect": 22, "Center": [0, 0, 0], "Radius": 0.1, "EmitterFromShell": false}],
+    "Pass": [{"TextureIndex": [], "Parameters": [], "VertexShaderParts": [], "FragmentShaderParts": []}]}})");
+  w.writeFile("docs:brisvel/spin/calm.json", R"({"root": "t", "nodes": {
+    "t": {"id": "t", "name": "TargetScope", "properties": {"pepole_1": "true"}, "child": "p"},
+    "p": {"id": "p", "name": "ParticleScope", "properties": {"a": "docs:brisvel/spin/loop.json", "preloopcount": 0}, "child": "u"},
+    "u": {"id": "u", "name": "ParticleUpdate"}}})");
+  w.writeFile("docs:brisvel/spin/spin.json", R"({"root": "t", "nodes": {
+    "t": {"id": "t", "name": "TargetScope", "properties": {"pepole_1": "true"}, "child": "p"},
+    "p": {"id": "p", "name": "ParticleScope", "properties": {"a": "docs:brisvel/spin/loop.json", "preloopcount": 0}, "child": "r"},
+    "r": {"id": "r", "name": "Repeater", "properties": {"maxLoop": 1e9}, "child": "i"},
+    "i": {"id": "i", "name": "isRunning", "child": "u"},
+    "u": {"id": "u", "name": "ParticleUpdate"}}})");
+  w.writeFile("docs:brisvel/spin/spin.pkg.json", R"({"trees": ["calm.json", "spin.json"]})");
+  platform::FaceEffectModule& fx = w.state().get<platform::FaceEffectModule>();
+  ASSERT_TRUE(fx.LoadResource("docs:brisvel/spin/spin.pkg.json"));
+  auto emitter = [&](std::size_t tree) {
+    const ostrelbehavior::ParticleList* list =
+        driver->target().GetTarget(1)->GetParticles({driver->trees()[tree].tree->id, slv::Id(std::string("p"))});
+    return list && list->size() == 1 ? list->front()->emitter : nullptr;
+  };
+  ASSERT_TRUE(emitter(0) && emitter(1));
+  ASSERT_TRUE(emitter(1)->isCpu());
+  detector->setFaces({{360, 640}});
+  const double frame = 1.0 / 30;
+  for (int n = 1; n <= 3; ++n) {
+    fx.Update(frame, nullptr);
+    EXPECT_TRUE(ws.GetCurrentContext().isPaused());
+    ws.RunQueued();
+    loop.deliverAnswers();
+    EXPECT_FALSE(ws.GetCurrentContext().isPaused());
+    EXPECT_NEAR(emitter(0)->age(), n * frame, 1e-9) << "frame " << n;
+    EXPECT_NEAR(emitter(1)->age(), 4 * n * frame, 1e-9) << "frame " << n;
+  }
+  EXPECT_EQ(w.log().find("times in a frame: the further updates of the frame are dropped").size(), 1u);
+  EXPECT_EQ(w.log().find("node runs in one init or tick").size(), 1u) << "the repeater still spends the budget";
+  fx.ReleaseResource();
+}
+
+}  // namespace
