@@ -321,6 +321,19 @@ TEST(AsyncParticlesSteps, WithoutAgentsOrBeforeInitializeTheScriptThreadUpdatesA
   }
 }
 
+TEST(AsyncParticlesSteps, AnEmitterScheduledBeforeInitializeGoesToAnAgentAtTheDispatch) {
+  Rig rig(Mode::Deterministic, 2);
+  auto a = rig.probe(), b = rig.probe();
+  rig.service().Scheduled(a.emitter, 0.25);
+  rig.service().Initialize();
+  rig.service().Scheduled(b.emitter, 0.5);
+  rig.service().AsyncUpdate();
+  rig.finish();
+  EXPECT_EQ(rig.spans(*a.record), std::vector<double>{0.25});
+  EXPECT_EQ(rig.workerOf(*b.record, 0), 1);
+  EXPECT_EQ(rig.workerOf(*a.record, 0), 2);
+}
+
 TEST(AsyncParticlesSteps, ClearAsksEveryAgentForACollection) {
   Rig rig(Mode::Deterministic, 3);
   rig.service().Initialize();

@@ -48,19 +48,18 @@ void ParticleUpdateService::Scheduled(const std::shared_ptr<platform::ParticleEm
     return;
   }
   ++updates;
-  const double span = timespan.value_or(kDefaultParticleSpan);
-  int worker = 0;
-  if (workercount >= 1) {
-    const std::string id = std::to_string(emitter->id());
-    auto it = scheduled.find(id);
-    if (it == scheduled.end()) {
-      it = scheduled.emplace(id, index).first;
-      index = index % workercount + 1;
-    }
-    worker = it->second;
-  }
   // Each agent gets its pairs in one call at the dispatch, in the order they were scheduled.
-  frame_.push_back({emitter, span, worker});
+  frame_.push_back({emitter, timespan.value_or(kDefaultParticleSpan), workercount >= 1 ? workerFor(*emitter) : 0});
+}
+
+int ParticleUpdateService::workerFor(const platform::ParticleEmitter& emitter) {
+  const std::string id = std::to_string(emitter.id());
+  auto it = scheduled.find(id);
+  if (it == scheduled.end()) {
+    it = scheduled.emplace(id, index).first;
+    index = index % workercount + 1;
+  }
+  return it->second;
 }
 
 void ParticleUpdateService::AsyncUpdate() {
@@ -80,7 +79,13 @@ void ParticleUpdateService::AsyncUpdate() {
   // the dispatch is still listed: its agent skips it.
   std::vector<platform::ServiceArgs> lists(workers.size());
   for (Pending& p : frame) {
-    if (auto e = p.emitter.lock()) held_.push_back(std::move(e));
+    auto e = p.emitter.lock();
+    // Scheduled before Initialize (or before agents were made again): its agent is chosen now.
+    if (p.worker < 1 || p.worker > workercount) {
+      if (!e) continue;
+      p.worker = workerFor(*e);
+    }
+    if (e) held_.push_back(std::move(e));
     lists[static_cast<std::size_t>(p.worker - 1)].push_back(
         platform::ServiceValue::list({std::make_shared<ScheduledEmitter>(ScheduledEmitter{std::move(p.emitter)}), p.span}));
   }

@@ -4,19 +4,20 @@
 // hands each agent its frame's emitters in one Scheduled call (a list of (emitter, span) pairs),
 // then AsyncUpdate, and pauses the script context until every agent has reported.
 //
+// The entry that uses it calls Initialize once (with the service callback registry offered),
+// AsyncUpdate once a frame after everything that schedules, and Clear at teardown.
+//
 // An emitter is updated at most kMaxEmitterUpdatesPerFrame times a frame: a tree that schedules it
 // more often (a repeater over the update) would otherwise walk its particles thousands of times a
-// frame. Further schedules in that frame are dropped, with one WARNING per emitter until Clear. The entry that uses it calls
-// Initialize once (with the service callback registry offered), AsyncUpdate once a frame after
-// everything that schedules, and Clear at teardown.
+// frame. Further schedules in that frame are dropped, with one WARNING per emitter until Clear.
 //
 // Without an agent (no worker, no agent service could be made, or no Initialize yet) the frame's
 // emitters are updated on the script thread at the dispatch and nothing is paused.
 #include <cstdint>
 #include <map>
-#include <set>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,9 @@ class ParticleUpdateService {
     double span = 0.0;
     int worker = 0;  // position in workers, from 1; 0 without agents
   };
+
+  // The emitter's agent in this frame (new emitters in turn), from 1; needs an agent.
+  int workerFor(const platform::ParticleEmitter& emitter);
 
   bool initialized_ = false;
   bool warned_ = false;

@@ -243,33 +243,44 @@ TEST_F(Driver, ThePackagesTreesShareOneRunBudgetInEachFrameAndAtInit) {
 
 namespace {
 
+// Two deterministic workers under an entry that offers the service callback registry.
+struct ServiceRig {
+  ServiceRig()
+      : ws(w.engine().emplace<platform::WorkerServices>(
+            platform::WorkerServices::Options{platform::WorkerServices::Mode::Deterministic, 2})),
+        loop(w.state(), entry) {}
+  // The agents run what was dispatched and their reports are handed over: the context runs again.
+  void finish() {
+    EXPECT_TRUE(ws.GetCurrentContext().isPaused());
+    ws.RunQueued();
+    loop.deliverAnswers();
+    EXPECT_FALSE(ws.GetCurrentContext().isPaused());
+  }
+  testsupport::ResourceWorld w;
+  platform::WorkerServices& ws;
+  testsupport::ServiceEntry entry;
+  platform::RunLoop loop;
+};
+
 // The driver's default steps reach the particle update service of the state.
 TEST(DriverParticleSteps, InitializeDispatchAndClearReachTheService) {
-  testsupport::World w;
-  auto& ws = w.engine().emplace<platform::WorkerServices>(
-      platform::WorkerServices::Options{platform::WorkerServices::Mode::Deterministic, 2});
-  testsupport::ServiceEntry entry;
-  platform::RunLoop loop(w.state(), entry);
+  ServiceRig rig;
+  auto& w = rig.w;
+  auto& ws = rig.ws;
   ostrelbehavior::particleServiceStep(ostrelbehavior::ParticleServiceStep::Initialize);
   ParticleUpdateService& service = particleUpdateService();
   EXPECT_EQ(service.workers.size(), 2u);
   auto emitter = platform::CpuParticleEmitter::create();
   service.Scheduled(emitter, 0.1);
   ostrelbehavior::particleServiceStep(ostrelbehavior::ParticleServiceStep::Dispatch);
-  EXPECT_TRUE(ws.GetCurrentContext().isPaused());
-  ws.RunQueued();
-  loop.deliverAnswers();
-  EXPECT_FALSE(ws.GetCurrentContext().isPaused());
-  EXPECT_NEAR(emitter->age(), 0.1, 1e-9);  // updated by a worker, not at once
+  EXPECT_EQ(emitter->age(), 0.0);  // updated by a worker, not at once
+  rig.finish();
+  EXPECT_NEAR(emitter->age(), 0.1, 1e-9);
   const int before = w.engine().get<platform::ScriptRuntime>().fullCollections();
   ostrelbehavior::particleServiceStep(ostrelbehavior::ParticleServiceStep::Clear);
   ws.RunQueued();
   EXPECT_EQ(w.engine().get<platform::ScriptRuntime>().fullCollections(), before + 2);
 }
-
-}  // namespace
-
-namespace {
 
 // A person's particle scope of the package's own looping configuration whose child repeats
 // ParticleUpdate until the tick's run budget is spent (tens of thousands of schedules a frame,
@@ -277,11 +288,8 @@ namespace {
 // at most four times a frame, with one warning; the ordinary tree before it keeps one update a
 // frame.
 TEST(DriverParticleSteps, ARepeatedParticleUpdateCostsAnEmitterAtMostFourUpdatesAFrame) {
-  testsupport::ResourceWorld w;
-  auto& ws = w.engine().emplace<platform::WorkerServices>(
-      platform::WorkerServices::Options{platform::WorkerServices::Mode::Deterministic, 2});
-  testsupport::ServiceEntry entry;
-  platform::RunLoop loop(w.state(), entry);
+  ServiceRig rig;
+  auto& w = rig.w;
   auto detector = testsupport::installScriptedDetector();
   auto driver = ostrelbehavior::installEffectDriver();
   w.writeFile("docs:brisvel/spin/loop.json", R"({"Type": "CPU", "SpwanType": "Continus", "LifeType": "Loop", "Data": {
@@ -311,10 +319,7 @@ TEST(DriverParticleSteps, ARepeatedParticleUpdateCostsAnEmitterAtMostFourUpdates
   const double frame = 1.0 / 30;
   for (int n = 1; n <= 3; ++n) {
     fx.Update(frame, nullptr);
-    EXPECT_TRUE(ws.GetCurrentContext().isPaused());
-    ws.RunQueued();
-    loop.deliverAnswers();
-    EXPECT_FALSE(ws.GetCurrentContext().isPaused());
+    rig.finish();
     EXPECT_NEAR(emitter(0)->age(), n * frame, 1e-9) << "frame " << n;
     EXPECT_NEAR(emitter(1)->age(), 4 * n * frame, 1e-9) << "frame " << n;
   }
