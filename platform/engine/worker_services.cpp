@@ -42,7 +42,7 @@ struct WorkerCore {
     if (!service->calls_.empty() && !service->queued_) {
       service->queued_ = true;
       ready.push_back(service);
-      work.notify_one();
+      // The worker that ran it takes the front of the list next, and wakes another for more.
     }
     if (outstanding == 0) answers.notify_all();
   }
@@ -55,11 +55,9 @@ struct WorkerCore {
       n = std::min(unwoken, ready.size());
       unwoken = 0;
     }
-    // One system call either way: several ready services wake every sleeping worker at once.
-    if (n == 1)
-      work.notify_one();
-    else if (n > 1)
-      work.notify_all();
+    // One worker: each worker that takes a service wakes the next while more are ready, so the
+    // waking thread pays for one wake however many services are ready.
+    if (n > 0) work.notify_one();
   }
 };
 
@@ -263,7 +261,9 @@ void WorkerServices::startWorkers() {
         core->ready.pop_front();
         service->queued_ = false;
         Service::PendingCall call = core->take(service);
+        const bool more = !core->ready.empty();
         lock.unlock();
+        if (more) core->work.notify_one();
         service->run(call);
         call = {};
         lock.lock();
