@@ -55,7 +55,7 @@ struct WorkerCore {
       n = std::min(unwoken, ready.size());
       unwoken = 0;
     }
-    // One worker: each worker that takes a service wakes the next while more are ready, so the
+    // One worker: a worker that takes a service wakes the others while more are ready, so the
     // waking thread pays for one wake however many services are ready.
     if (n > 0) work.notify_one();
   }
@@ -261,9 +261,13 @@ void WorkerServices::startWorkers() {
         core->ready.pop_front();
         service->queued_ = false;
         Service::PendingCall call = core->take(service);
-        const bool more = !core->ready.empty();
+        const std::size_t more = core->ready.size();
         lock.unlock();
-        if (more) core->work.notify_one();
+        // The rest start together: one more hop, not one a service.
+        if (more == 1)
+          core->work.notify_one();
+        else if (more > 1)
+          core->work.notify_all();
         service->run(call);
         call = {};
         lock.lock();

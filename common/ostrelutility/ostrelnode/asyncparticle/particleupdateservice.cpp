@@ -86,12 +86,20 @@ void ParticleUpdateService::AsyncUpdate() {
       p.worker = workerFor(*e);
     }
     if (e) held_.push_back(std::move(e));
-    lists[static_cast<std::size_t>(p.worker - 1)].push_back(
-        platform::ServiceValue::list({std::make_shared<ScheduledEmitter>(ScheduledEmitter{std::move(p.emitter)}), p.span}));
+    platform::ServiceArgs pair;
+    pair.reserve(2);
+    pair.emplace_back(std::make_shared<ScheduledEmitter>(ScheduledEmitter{std::move(p.emitter)}));
+    pair.emplace_back(p.span);
+    lists[static_cast<std::size_t>(p.worker - 1)].emplace_back(std::move(pair));
   }
   donecount = 0;
   for (std::size_t w = 0; w < workers.size(); ++w) {
-    if (!lists[w].empty()) workers[w]->Call("Scheduled", {platform::ServiceValue::list(std::move(lists[w]))});
+    if (!lists[w].empty()) {
+      // Moved in whole: a braced list would copy every pair.
+      platform::ServiceArgs args;
+      args.emplace_back(std::move(lists[w]));
+      workers[w]->Call("Scheduled", std::move(args));
+    }
     workers[w]->Call("AsyncUpdate");
   }
   scheduled.clear();
