@@ -2,8 +2,10 @@
 // another on the script thread, and through the particle update service on 1, 2 and 4 worker
 // threads (schedule, dispatch, wait for the reports). The service's own cost is the same frame with
 // emitters whose update does nothing (GPU emitters): dispatch, pause, the agents' wake-up and the
-// reports, without and with the scheduling of 16 emitters. Last, reading a configuration whose size
-// curve lists its points backwards, over the number of points: it should grow as n log n.
+// reports, without and with the scheduling of 16 emitters. Both also the old way (the last argument
+// 1), in the same run: a Scheduled call per emitter as it is scheduled, each call waking a worker
+// (WorkerServices::Options::wakePerCall). Last, reading a configuration whose size curve lists its
+// points backwards, over the number of points: it should grow as n log n.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -20,6 +22,7 @@
 
 #include "common/core/callbackhandle.h"
 #include "common/ostrelutility/ostrelnode/asyncparticle/asyncparticlenode.h"
+#include "common/ostrelutility/ostrelnode/asyncparticle/particleupdateagent.h"
 #include "common/ostrelutility/ostrelnode/asyncparticle/particleupdateservice.h"
 #include "common/ostrelutility/ostrelnode/particlenode.h"
 #include "platform/engine/engine.h"
@@ -76,9 +79,9 @@ void BM_ParticleFrameSynchronous(benchmark::State& bench) {
 BENCHMARK(BM_ParticleFrameSynchronous)->Unit(benchmark::kMicrosecond);
 
 struct ServiceSetup {
-  explicit ServiceSetup(int workers) : state(engine), scope(state) {
+  ServiceSetup(int workers, bool old) : state(engine), scope(state), old_(old) {
     engine.emplace<platform::WorkerServices>(
-        platform::WorkerServices::Options{platform::WorkerServices::Mode::Threaded, workers});
+        platform::WorkerServices::Options{platform::WorkerServices::Mode::Threaded, workers, old});
     entry.emplace();
     loop.emplace(state, *entry);
     particleUpdateService().Initialize();
@@ -87,9 +90,33 @@ struct ServiceSetup {
     loop.reset();
     entry.reset();
   }
+  // The frame as the driver and the run loop make it: schedules, the dispatch, the frame's end
+  // (the hand-over, then the wait for the reports).
   void frame(const std::vector<std::unique_ptr<AsyncParticleNode>>& nodes) {
+    if (old_) return oldFrame(nodes);
     for (auto& n : nodes) n->AsyncUpdate(kFrame);
     particleUpdateService().AsyncUpdate();
+    loop->settle();
+  }
+  // The service as it was: each schedule a Scheduled call on its agent at once, then AsyncUpdate
+  // on every agent, the pause, and the wait.
+  void oldFrame(const std::vector<std::unique_ptr<AsyncParticleNode>>& nodes) {
+    ParticleUpdateService& service = particleUpdateService();
+    for (auto& n : nodes) {
+      const std::string id = std::to_string(n->emitter->id());
+      auto it = service.scheduled.find(id);
+      if (it == service.scheduled.end()) {
+        it = service.scheduled.emplace(id, service.index).first;
+        service.index = service.index % service.workercount + 1;
+      }
+      service.workers[static_cast<std::size_t>(it->second - 1)]->Call(
+          "Scheduled", {std::make_shared<ScheduledEmitter>(ScheduledEmitter{n->emitter}), kFrame});
+    }
+    service.donecount = 0;
+    for (auto& w : service.workers) w->Call("AsyncUpdate");
+    service.scheduled.clear();
+    service.resumer = &engine.get<platform::WorkerServices>().GetCurrentContext();
+    service.resumer->Pause();
     loop->settle();
   }
   platform::Engine engine;
@@ -97,10 +124,13 @@ struct ServiceSetup {
   platform::StateScope scope;
   std::optional<testsupport::ServiceEntry> entry;
   std::optional<platform::RunLoop> loop;
+
+ private:
+  bool old_;
 };
 
 void BM_ParticleFrameService(benchmark::State& bench) {
-  ServiceSetup s(static_cast<int>(bench.range(0)));
+  ServiceSetup s(static_cast<int>(bench.range(0)), bench.range(1) != 0);
   std::vector<std::unique_ptr<AsyncParticleNode>> nodes;
   for (int i = 0; i < kEmitters; ++i) nodes.push_back(makeEmitter<AsyncParticleNode>(static_cast<std::uint32_t>(i + 1)));
   for (auto _ : bench) s.frame(nodes);
@@ -108,10 +138,14 @@ void BM_ParticleFrameService(benchmark::State& bench) {
   for (auto& n : nodes) live += static_cast<platform::CpuParticleEmitter&>(*n->emitter).liveCount();
   bench.counters["live"] = static_cast<double>(live);
 }
-BENCHMARK(BM_ParticleFrameService)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ParticleFrameService)
+    ->ArgsProduct({{1, 2, 4}, {0, 1}})
+    ->ArgNames({"workers", "old"})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 void BM_ParticleServiceOwnCost(benchmark::State& bench) {
-  ServiceSetup s(static_cast<int>(bench.range(0)));
+  ServiceSetup s(static_cast<int>(bench.range(0)), bench.range(2) != 0);
   std::vector<std::unique_ptr<AsyncParticleNode>> nodes;
   for (int i = 0; i < bench.range(1); ++i) {
     nodes.push_back(std::make_unique<AsyncParticleNode>());
@@ -119,10 +153,11 @@ void BM_ParticleServiceOwnCost(benchmark::State& bench) {
   }
   for (auto _ : bench) s.frame(nodes);
 }
-// (workers, emitters): 0 emitters is the dispatch, the pause and the reports alone; 16 adds the
-// scheduling of a frame's emitters.
+// (workers, emitters, old): 0 emitters is the dispatch, the pause and the reports alone; 16 adds
+// the scheduling of a frame's emitters.
 BENCHMARK(BM_ParticleServiceOwnCost)
-    ->ArgsProduct({{1, 2, 4}, {0, kEmitters}})
+    ->ArgsProduct({{1, 2, 4}, {0, kEmitters}, {0, 1}})
+    ->ArgNames({"workers", "emitters", "old"})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 

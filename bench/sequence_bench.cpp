@@ -1,7 +1,9 @@
 // Image sequences as the desktop build plays them, on threaded workers: 300 frames of 720 x 1280
 // PNGs (written into a temporary folder once) decoded through the texture loader as fast as it
 // can, and played at 30 frames a second, where the script thread's cost of one AsyncTexture
-// Update is timed alone. Both over the number of workers.
+// Update is timed alone, and the frame's hand-over to the workers beside it. Both over the number
+// of workers; the play also the old way (a second argument 1: a wake for every call as it is
+// queued, WorkerServices::Options::wakePerCall), in the same run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -68,11 +70,11 @@ const fs::path& frameFolder() {
 }
 
 struct Setup {
-  explicit Setup(int workers) : state(engine), scope(state) {
+  explicit Setup(int workers, bool perCall = false) : state(engine), scope(state) {
     const fs::path base = frameFolder().parent_path().parent_path();
     engine.get<platform::FileSystem>().setRoots({base / "docs", base / "comm", base / "root"});
     engine.emplace<platform::WorkerServices>(
-        platform::WorkerServices::Options{platform::WorkerServices::Mode::Threaded, workers});
+        platform::WorkerServices::Options{platform::WorkerServices::Mode::Threaded, workers, perCall});
     entry = std::make_unique<testsupport::ServiceEntry>();
     loop = std::make_unique<platform::RunLoop>(state, *entry);
     loop->initialize();
@@ -111,11 +113,14 @@ void BM_DecodeSequence(benchmark::State& st) {
 BENCHMARK(BM_DecodeSequence)->Arg(1)->Arg(2)->Arg(4)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The sequence played at 30 frames a second on the wall clock for its 300 frames: the answers are
-// handed over between frames as the run loop does, and only Update is timed. "late_frames" counts
-// the frames whose texture had not arrived when they became due.
+// handed over between frames and the frame's calls to the workers after Update, as the run loop
+// does, and only Update is timed ("handover_us": the hand-over, the frame's wake; nothing the old
+// way, where each call woke a worker inside Update). "late_frames" counts the frames whose texture
+// had not arrived when they became due.
 void BM_PlayUpdate(benchmark::State& st) {
   frameFolder();
-  Setup s(static_cast<int>(st.range(0)));
+  Setup s(static_cast<int>(st.range(0)), st.range(1) != 0);
+  auto& workers = s.engine.get<platform::WorkerServices>();
   auto seq = AsyncTexture::create();
   seq->SequentialLoad(30, true, 1, "docs:seq/output%04d.png");
   seq->Preloading();
@@ -124,8 +129,9 @@ void BM_PlayUpdate(benchmark::State& st) {
   const auto period = std::chrono::microseconds(33333);
   auto next = std::chrono::steady_clock::now();
   long late = 0, frames = 0;
-  std::vector<double> times;
+  std::vector<double> times, handovers;
   times.reserve(kFrames);
+  handovers.reserve(kFrames);
   for (auto _ : st) {
     next += period;
     std::this_thread::sleep_until(next);
@@ -133,6 +139,8 @@ void BM_PlayUpdate(benchmark::State& st) {
     const auto t0 = std::chrono::steady_clock::now();
     auto r = seq->Update(1.0 / 30);
     const auto t1 = std::chrono::steady_clock::now();
+    workers.wakeWorkers();
+    handovers.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count());
     const double seconds = std::chrono::duration<double>(t1 - t0).count();
     st.SetIterationTime(seconds);
     times.push_back(seconds);
@@ -143,13 +151,22 @@ void BM_PlayUpdate(benchmark::State& st) {
   }
   st.counters["late_frames"] = static_cast<double>(late);
   std::sort(times.begin(), times.end());
-  auto at = [&](double q) { return times.empty() ? 0.0 : times[static_cast<std::size_t>(q * (times.size() - 1))] * 1e6; };
-  st.counters["median_us"] = at(0.5);
-  st.counters["p90_us"] = at(0.9);
-  st.counters["slowest_us"] = at(1.0);
+  std::sort(handovers.begin(), handovers.end());
+  auto at = [](const std::vector<double>& v, double q) {
+    return v.empty() ? 0.0 : v[static_cast<std::size_t>(q * (v.size() - 1))] * 1e6;
+  };
+  st.counters["median_us"] = at(times, 0.5);
+  st.counters["p90_us"] = at(times, 0.9);
+  st.counters["slowest_us"] = at(times, 1.0);
+  st.counters["handover_us"] = at(handovers, 0.5);
   st.counters["frames"] = static_cast<double>(frames);
 }
-BENCHMARK(BM_PlayUpdate)->Arg(1)->Arg(2)->Arg(4)->Iterations(kFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayUpdate)
+    ->ArgsProduct({{1, 2, 4}, {0, 1}})
+    ->ArgNames({"workers", "old"})
+    ->Iterations(kFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // An Update between frame changes (the frame held, nothing to ask for): the clock and the lookup.
 void BM_UpdateWithinAFrame(benchmark::State& st) {

@@ -47,6 +47,9 @@ void windowsvideodetect_file::Initialize(const std::string& imagedoc, const std:
   });
   service->Call("PaserFile", {agent, index, platform::ServiceValue::list({kRecordedSize.x, kRecordedSize.y}),
                               platform::FileSystem::joinPath(imagedoc, pointfile)});
+  // The first frames need the recorded lines: the parse starts now, beside the rest of the
+  // start-up, not when the entry call that made this detector ends.
+  services.wakeWorkers();
 }
 
 platform::ServiceValue windowsvideodetect_file::insert(const platform::ServiceArgs& results) {

@@ -65,10 +65,15 @@ EntryProtocol* RunLoop::entryFor(EntryHandle agent, const std::string& name) {
   return entry;
 }
 
+void RunLoop::handOver() {
+  if (auto* workers = state_.engine().find<WorkerServices>()) workers->wakeWorkers();
+}
+
 bool RunLoop::initialize() {
   if (stopped()) return false;
   bool result = false;
   guarded("Initialize", [&] { result = entry_.Initialize(); });
+  handOver();
   return result;
 }
 
@@ -81,6 +86,7 @@ void RunLoop::resize(int width, int height, int x, int y) {
     state_.engine().get<PostEffectHost>().Resizeview(display.GetResolution());
   }
   guarded("OnResizeView", [&] { entry_.OnResizeView(x, y, width, height); });
+  handOver();
 }
 
 bool RunLoop::frame() {
@@ -111,6 +117,8 @@ bool RunLoop::frame() {
     if (EntryProtocol* entry = entryFor(cb.agent, cb.name))
       guarded(cb.name.c_str(), [&] { entry->callOperation(cb.name); });
   }
+  // The frame's work is done: what it queued goes to the workers now, in one hand-over.
+  handOver();
   if (stopped()) return true;
   // The engine draws after the frame's callbacks, unless the frame paused the service context:
   // then the drawing waits for the resume.
@@ -157,6 +165,8 @@ std::size_t RunLoop::deliverAnswers() {
     ++delivered;
   }
   if (draw_held_ && !servicesPaused()) draw();
+  // Calls made before (outside the loop's calls) and by the answers go now.
+  handOver();
   return delivered;
 }
 
@@ -219,17 +229,19 @@ void RunLoop::touch(const TouchEvent& event) {
   auto& engine = state_.engine();
   const std::vector<TouchCallback> callbacks = engine.get<EngineCallbacks>().touchCallbacks();
   for (const auto& cb : callbacks) {
-    if (stopped()) return;
+    if (stopped()) break;
     if (!engine.get<EngineCallbacks>().findTouchCallback(cb.agent, cb.name)) continue;
     if (EntryProtocol* entry = entryFor(cb.agent, cb.name))
       guarded(cb.name.c_str(), [&] { entry->callTouchOperation(cb.name, event); });
   }
+  handOver();
 }
 
 std::optional<bool> RunLoop::data(const std::string& json) {
   if (stopped() || !entry_.hasOperation("OnData")) return std::nullopt;
   std::optional<bool> result;
   guarded("OnData", [&] { result = entry_.OnData(json); });
+  handOver();
   return result;
 }
 
@@ -237,6 +249,7 @@ std::optional<bool> RunLoop::taskFinished(int64_t opid, bool is_success, const s
   if (stopped() || !entry_.hasOperation("onAppTaskFinish")) return std::nullopt;
   std::optional<bool> answer;
   guarded("onAppTaskFinish", [&] { answer = entry_.onAppTaskFinish(opid, is_success, result); });
+  handOver();
   return answer;
 }
 
@@ -244,6 +257,7 @@ std::optional<bool> RunLoop::pause() {
   if (stopped() || !entry_.hasOperation("OnPause")) return std::nullopt;
   std::optional<bool> result;
   guarded("OnPause", [&] { result = entry_.OnPause(); });
+  handOver();
   return result;
 }
 
@@ -251,6 +265,7 @@ std::optional<bool> RunLoop::resume() {
   if (stopped() || !entry_.hasOperation("OnResume")) return std::nullopt;
   std::optional<bool> result;
   guarded("OnResume", [&] { result = entry_.OnResume(); });
+  handOver();
   return result;
 }
 
@@ -258,6 +273,7 @@ void RunLoop::abort() {
   if (aborted_) return;
   aborted_ = true;
   guarded("Abort", [&] { entry_.Abort(); });
+  handOver();
 }
 
 }  // namespace platform

@@ -7,6 +7,8 @@
 //
 // Worker services' answers to the entry are handed to its CallbackFunction between entry calls: at
 // the start of every frame, while the state's service context is paused, and on deliverAnswers().
+// The service calls an entry call queued go to the workers in one hand-over when it ends (for a
+// frame: after its timers and callbacks, before the drawing), and on deliverAnswers().
 // While the context is paused no frame runs and the paused frame is not drawn: in threaded mode the
 // loop waits for answers until one resumes it; in deterministic mode the frame is held (frame()
 // answers false) until a later deliverAnswers() or frame() finds it resumed.
@@ -86,6 +88,8 @@ class RunLoop {
   void syncTime();
   EntryProtocol* entryFor(EntryHandle agent, const std::string& name);
   void draw();
+  // Hands what the entry's calls queued on worker services to the workers (one wake).
+  void handOver();
 
   ScriptState& state_;
   EntryProtocol& entry_;

@@ -11,13 +11,17 @@ namespace platform {
 namespace detail {
 
 struct WorkerCore {
-  explicit WorkerCore(WorkerServices::Mode m) : mode(m) {}
+  WorkerCore(WorkerServices::Mode m, bool perCall) : mode(m), wakePerCall(perCall) {}
 
   const WorkerServices::Mode mode;
   std::mutex mutex;
   std::condition_variable work;     // a service became ready, or the system stops
   std::condition_variable answers;  // an answer came, or no call is left
+  const bool wakePerCall;
   bool stopping = false;
+  // Services the script thread made ready since the last hand-over: their calls wait for the next
+  // wake (a wake costs the waking thread a system call, so it comes once a frame).
+  std::size_t unwoken = 0;
   std::uint64_t next_seq = 1;
   std::size_t outstanding = 0;  // calls queued or running
   std::deque<std::shared_ptr<Service>> ready;
@@ -38,9 +42,22 @@ struct WorkerCore {
     if (!service->calls_.empty() && !service->queued_) {
       service->queued_ = true;
       ready.push_back(service);
-      work.notify_one();
+      // The worker that ran it takes the front of the list next, and wakes another for more.
     }
     if (outstanding == 0) answers.notify_all();
+  }
+  // Wakes sleeping workers for the services made ready since the last hand-over; called without
+  // the lock, so that a woken worker does not block on it at once.
+  void wake() {
+    std::size_t n = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      n = std::min(unwoken, ready.size());
+      unwoken = 0;
+    }
+    // One worker: a worker that takes a service wakes the others while more are ready, so the
+    // waking thread pays for one wake however many services are ready.
+    if (n > 0) work.notify_one();
   }
 };
 
@@ -92,7 +109,12 @@ bool Service::enqueue(std::string operation, ServiceArgs args, std::shared_ptr<s
   if (!running_ && !queued_) {
     queued_ = true;
     core_->ready.push_back(shared_from_this());
-    core_->work.notify_one();
+    // A call made inside an operation is on a worker, which is awake anyway: no frame end comes
+    // there to hand it over.
+    if (t_running || core_->wakePerCall)
+      core_->work.notify_one();
+    else
+      ++core_->unwoken;
   }
   return true;
 }
@@ -146,6 +168,8 @@ ServiceValue Service::Invoke(std::string operation, ServiceArgs args) {
   auto promise = std::make_shared<std::promise<ServiceValue>>();
   auto future = promise->get_future();
   if (!enqueue(std::move(operation), std::move(args), std::move(promise))) return {};
+  // The caller waits: this call, and every one queued before it, goes now.
+  core_->wake();
   try {
     return future.get();
   } catch (const std::future_error&) {
@@ -179,7 +203,7 @@ int defaultWorkers() {
 WorkerServices::WorkerServices(Options options)
     : mode_(options.mode),
       workers_(options.workers > 0 ? options.workers : defaultWorkers()),
-      core_(std::make_shared<detail::WorkerCore>(options.mode)) {}
+      core_(std::make_shared<detail::WorkerCore>(options.mode, options.wakePerCall)) {}
 
 WorkerServices::~WorkerServices() { shutdown(); }
 
@@ -237,7 +261,13 @@ void WorkerServices::startWorkers() {
         core->ready.pop_front();
         service->queued_ = false;
         Service::PendingCall call = core->take(service);
+        const std::size_t more = core->ready.size();
         lock.unlock();
+        // The rest start together: one more hop, not one a service.
+        if (more == 1)
+          core->work.notify_one();
+        else if (more > 1)
+          core->work.notify_all();
         service->run(call);
         call = {};
         lock.lock();
@@ -248,6 +278,10 @@ void WorkerServices::startWorkers() {
         lock.lock();
       }
     });
+}
+
+void WorkerServices::wakeWorkers() {
+  if (mode_ == Mode::Threaded) core_->wake();
 }
 
 bool WorkerServices::RunNext() {
@@ -319,6 +353,10 @@ bool WorkerServices::waitForAnswer(const std::function<bool(EntryHandle)>& which
                        [&](const ServiceAnswer& a) { return which(a.agent); });
   };
   if (mode_ == Mode::Deterministic) return any();
+  // Nothing queued may wait for a wake while this thread waits for its answer.
+  lock.unlock();
+  core_->wake();
+  lock.lock();
   core_->answers.wait(lock, [&] { return core_->stopping || core_->outstanding == 0 || any(); });
   return any();
 }

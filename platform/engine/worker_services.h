@@ -15,6 +15,12 @@
 // pauses it while its workers run). While it is paused the run loop still delivers answers, but
 // neither the next frame nor the drawing of the paused one runs until it is resumed.
 //
+// Waking a sleeping worker costs the waking thread a system call, so calls made on the script thread
+// are handed to the workers once, when its entry call ends: the run loop calls wakeWorkers() after
+// each frame's work and each other entry call, when it delivers answers and before it waits for one;
+// a result call (`Invoke`) and waitForAnswer() hand over at once. Code that calls services outside
+// the run loop's calls has them handed over at the next of those, or calls wakeWorkers() itself.
+//
 // Threaded mode (the default, what the desktop build runs) starts its worker threads with the first
 // service. Deterministic mode, for tests, runs no thread: queued calls run on the calling thread
 // when asked (`RunNext`, `RunQueued`), and a result call runs its service's earlier calls and itself
@@ -96,7 +102,9 @@ class Service : public std::enable_shared_from_this<Service> {
 
   const std::string& modulePath() const { return path_; }
 
-  // A work call: queued behind this service's earlier calls; returns at once.
+  // A work call: queued behind this service's earlier calls; returns at once. From the script thread
+  // it waits for the next hand-over (WorkerServices::wakeWorkers); from inside an operation it goes
+  // to the workers at once.
   void Call(std::string operation, ServiceArgs args = {});
   // A call whose result the caller uses: queued behind the earlier calls, waits until it ran and
   // returns its result (deterministic mode: runs the earlier calls and this one here). Nil when the
@@ -151,6 +159,9 @@ class WorkerServices {
     Mode mode = Mode::Threaded;
     // 0: the machine's choice (half its hardware threads, 1 to 4).
     int workers = 0;
+    // Wake a worker for every call as it is queued, as the system once did: the benchmarks measure
+    // the hand-over against it.
+    bool wakePerCall = false;
   };
 
   WorkerServices() : WorkerServices(Options{}) {}
@@ -171,6 +182,10 @@ class WorkerServices {
   // The current script state's service context.
   ServiceContext& GetCurrentContext();
 
+  // Threaded mode: hands the calls queued since the last hand-over to the workers, waking sleeping
+  // ones (one system call at most). Nothing to hand over costs a lock. Deterministic mode: nothing.
+  void wakeWorkers();
+
   // Deterministic mode: runs the oldest queued call of any service; false when none is queued.
   // Threaded mode: std::logic_error.
   bool RunNext();
@@ -183,8 +198,9 @@ class WorkerServices {
   void answer(ServiceAgent agent, std::int64_t index, ServiceArgs results);
   // Takes the queued answers whose agent `which` selects, in the order they were given.
   std::vector<ServiceAnswer> takeAnswers(const std::function<bool(EntryHandle)>& which);
-  // Threaded mode: waits until an answer that `which` selects is queued (true), or until no call is
-  // queued or running and none is (false: nothing can come). Deterministic mode never waits.
+  // Threaded mode: hands over what is queued, then waits until an answer that `which` selects is
+  // queued (true), or until no call is queued or running and none is (false: nothing can come).
+  // Deterministic mode never waits.
   bool waitForAnswer(const std::function<bool(EntryHandle)>& which);
 
   // Sees every call and answer from now on, in the order they are queued. It runs under the

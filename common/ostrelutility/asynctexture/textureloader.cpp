@@ -24,7 +24,17 @@ void TextureLoader::CreateTexture(platform::ServiceAgent agent, std::int64_t ind
   }
   path = file;
   auto& target = services[next_++ % services.size()];
-  target->Call("CreateTexture", {agent, index, frame, channel, file, premul.value_or(false), keep.value_or(false)});
+  // Built in place: a braced list would be copied value by value into the call.
+  platform::ServiceArgs args;
+  args.reserve(7);
+  args.emplace_back(agent);
+  args.emplace_back(index);
+  args.emplace_back(frame);
+  args.emplace_back(channel);
+  args.emplace_back(file);
+  args.emplace_back(premul.value_or(false));
+  args.emplace_back(keep.value_or(false));
+  target->Call("CreateTexture", std::move(args));
 }
 
 bool TextureLoader::invokeAll(const char* operation) {

@@ -2,11 +2,13 @@
 // script context and its resumption by the last report, and the paths that must never leave the
 // context paused. The same cases run on real worker threads in the Threaded suite.
 #include "common/ostrelutility/ostrelnode/asyncparticle/asyncparticlenode.h"
+#include "common/ostrelutility/ostrelnode/asyncparticle/particleupdateagent.h"
 #include "common/ostrelutility/ostrelnode/asyncparticle/particleupdateservice.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -81,6 +83,13 @@ class Rig {
     }
     ASSERT_FALSE(paused());
   }
+
+  std::vector<double> spans(const Record& r) {
+    std::vector<double> out;
+    for (const auto& u : r.updates) out.push_back(u.second);
+    return out;
+  }
+  std::size_t overrunWarnings() { return world.log().find("times in a frame: the further updates").size(); }
 
   // The worker (from 1) whose agent made update `i` of the record; 0 for the script thread.
   int workerOf(const Record& r, std::size_t i) {
@@ -176,6 +185,67 @@ void aThrowingUpdateStillReportsWithOneError(Rig& rig) {
   EXPECT_EQ(other.record->updates.size(), 1u);
 }
 
+// A frame's emitters reach each agent in one Scheduled call, before its AsyncUpdate.
+void aFramesPairsGoToEachAgentInOneCall(Rig& rig) {
+  rig.service().Initialize();
+  std::mutex mutex;
+  std::vector<std::string> calls;  // "op" or "Scheduled n" with the list's length
+  rig.ws().setTrace([&](const platform::ServiceTraceEvent& e) {
+    if (e.kind != platform::ServiceTraceEvent::Kind::Call || e.path != kParticleUpdateAgentPath) return;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (e.operation == "Scheduled")
+      calls.push_back("Scheduled " + std::to_string(e.values.at(0).asList().size()));
+    else
+      calls.push_back(e.operation);
+  });
+  auto a = rig.probe(), b = rig.probe(), c = rig.probe();
+  for (auto* p : {&a, &b, &c, &a}) rig.service().Scheduled(p->emitter, 0.02);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_TRUE(calls.empty()) << "nothing goes to an agent before the dispatch";
+  }
+  rig.service().AsyncUpdate();
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(calls, (std::vector<std::string>{"Scheduled 3", "AsyncUpdate", "Scheduled 1", "AsyncUpdate"}));
+  }
+  rig.finish();
+  rig.ws().setTrace({});
+  EXPECT_EQ(a.record->updates.size(), 2u);
+  EXPECT_EQ(rig.workerOf(*c.record, 0), 1);
+  EXPECT_EQ(rig.workerOf(*b.record, 0), 2);
+}
+
+// A tree may schedule an emitter thousands of times a frame: it is updated at most
+// kMaxEmitterUpdatesPerFrame times, by its first spans, with one warning until Clear.
+void anEmitterIsUpdatedAtMostTheBoundInAFrame(Rig& rig) {
+  static_assert(kMaxEmitterUpdatesPerFrame == 4);
+  rig.service().Initialize();
+  auto a = rig.probe(), b = rig.probe();
+  for (int frame = 0; frame < 2; ++frame) {
+    for (int i = 1; i <= 9; ++i) rig.service().Scheduled(a.emitter, 0.01 * i);
+    rig.service().Scheduled(b.emitter, 0.5);
+    rig.service().AsyncUpdate();
+    rig.finish();
+  }
+  EXPECT_EQ(rig.spans(*a.record), (std::vector<double>{0.01, 0.02, 0.03, 0.04, 0.01, 0.02, 0.03, 0.04}));
+  EXPECT_EQ(rig.spans(*b.record), (std::vector<double>{0.5, 0.5})) << "other emitters keep their updates";
+  EXPECT_EQ(rig.overrunWarnings(), 1u) << "one warning for the emitter, not one a frame";
+  for (std::size_t i = 0; i < a.record->updates.size(); ++i) EXPECT_EQ(rig.workerOf(*a.record, i), 1) << i;
+
+  // Exactly the bound is not an overrun; after Clear the next overrun is told again.
+  for (int i = 0; i < 4; ++i) rig.service().Scheduled(b.emitter, 0.25);
+  rig.service().AsyncUpdate();
+  rig.finish();
+  EXPECT_EQ(rig.overrunWarnings(), 1u);
+  EXPECT_TRUE(rig.service().Clear());
+  for (int i = 0; i < 5; ++i) rig.service().Scheduled(b.emitter, 0.25);
+  rig.service().AsyncUpdate();
+  rig.finish();
+  EXPECT_EQ(b.record->updates.size(), 10u);
+  EXPECT_EQ(rig.overrunWarnings(), 2u);
+}
+
 // ---- deterministic mode ----
 
 class AsyncParticles : public ::testing::Test {
@@ -194,6 +264,10 @@ TEST_F(AsyncParticles, AnEmitterFreedBeforeTheDispatchIsSkippedAndOneFreedDuring
   freedEmittersAreSkippedBeforeAndHeldDuringTheDispatch(rig);
 }
 TEST_F(AsyncParticles, AnAgentWhoseUpdateThrowsStillReports) { aThrowingUpdateStillReportsWithOneError(rig); }
+TEST_F(AsyncParticles, AFramesEmittersReachEachAgentInOneScheduledCall) { aFramesPairsGoToEachAgentInOneCall(rig); }
+TEST_F(AsyncParticles, AnEmitterIsUpdatedAtMostFourTimesAFrameWithOneWarning) {
+  anEmitterIsUpdatedAtMostTheBoundInAFrame(rig);
+}
 
 TEST(AsyncParticlesSteps, ThreeWorkersResumeOnTheThirdReportAndTheNextFrameWaits) {
   Rig rig(Mode::Deterministic, 3);
@@ -226,6 +300,11 @@ TEST(AsyncParticlesSteps, WithoutAgentsOrBeforeInitializeTheScriptThreadUpdatesA
     ASSERT_EQ(a.record->updates.size(), 2u);
     EXPECT_EQ(a.record->updates[0], std::make_pair<const platform::ScriptState*>(&rig.world.state(), 0.0333));
     EXPECT_EQ(rig.world.log().find("dispatched before Initialize").size(), 1u);
+    // The bound holds on the script thread's path too.
+    for (int i = 0; i < 6; ++i) rig.service().Scheduled(a.emitter, 0.5);
+    rig.service().AsyncUpdate();
+    EXPECT_EQ(a.record->updates.size(), 6u);
+    EXPECT_EQ(rig.overrunWarnings(), 1u);
   }
   {
     // No agent service can be made (the system is down): the count is the agents that exist, 0.
@@ -240,6 +319,19 @@ TEST(AsyncParticlesSteps, WithoutAgentsOrBeforeInitializeTheScriptThreadUpdatesA
     EXPECT_EQ(a.record->updates, (decltype(a.record->updates){{&rig.world.state(), 0.25}}));
     EXPECT_FALSE(rig.world.log().contains("dispatched before Initialize"));
   }
+}
+
+TEST(AsyncParticlesSteps, AnEmitterScheduledBeforeInitializeGoesToAnAgentAtTheDispatch) {
+  Rig rig(Mode::Deterministic, 2);
+  auto a = rig.probe(), b = rig.probe();
+  rig.service().Scheduled(a.emitter, 0.25);
+  rig.service().Initialize();
+  rig.service().Scheduled(b.emitter, 0.5);
+  rig.service().AsyncUpdate();
+  rig.finish();
+  EXPECT_EQ(rig.spans(*a.record), std::vector<double>{0.25});
+  EXPECT_EQ(rig.workerOf(*b.record, 0), 1);
+  EXPECT_EQ(rig.workerOf(*a.record, 0), 2);
 }
 
 TEST(AsyncParticlesSteps, ClearAsksEveryAgentForACollection) {
@@ -273,6 +365,12 @@ TEST_F(AsyncParticlesThreaded, AnEmitterFreedBeforeTheDispatchIsSkippedAndOneFre
   freedEmittersAreSkippedBeforeAndHeldDuringTheDispatch(rig);
 }
 TEST_F(AsyncParticlesThreaded, AnAgentWhoseUpdateThrowsStillReports) { aThrowingUpdateStillReportsWithOneError(rig); }
+TEST_F(AsyncParticlesThreaded, AFramesEmittersReachEachAgentInOneScheduledCall) {
+  aFramesPairsGoToEachAgentInOneCall(rig);
+}
+TEST_F(AsyncParticlesThreaded, AnEmitterIsUpdatedAtMostFourTimesAFrameWithOneWarning) {
+  anEmitterIsUpdatedAtMostTheBoundInAFrame(rig);
+}
 
 TEST(AsyncParticlesThreadedFrames, CpuEmittersUpdatedByFourWorkersMatchTheScriptThreadsUpdate) {
   // The same seeded emitters, by the service on four workers over frames of the run loop and one

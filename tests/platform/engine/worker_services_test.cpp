@@ -434,6 +434,73 @@ TEST_F(ThreadedRunLoop, APauseThatNothingCanResumeHoldsFramesWithOneError) {
   EXPECT_EQ(entry.calls, strings({"Update"}));
 }
 
+// A call from the script thread waits for a hand-over: the end of one of the loop's calls, a wait
+// of the loop, a result call or wakeWorkers(). Each of them hands over a call made outside the loop.
+TEST(WorkerServicesThreaded, CallsMadeOutsideTheLoopRunAtTheNextHandOverAndNeverStay) {
+  enum class Then { DeliverAnswers, Settle, ResultCallOnAnother, WakeWorkers, Frame, Touch };
+  for (Then then : {Then::DeliverAnswers, Then::Settle, Then::ResultCallOnAnother, Then::WakeWorkers, Then::Frame,
+                    Then::Touch}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    testsupport::World world;
+    Services s(world, WorkerServices::Mode::Threaded, 2);
+    ServiceEntry entry;
+    platform::RunLoop loop(world.state(), entry);
+    auto a = s.make("test.echo.a");
+    auto b = s.make("test.echo.b");
+    int answered = 0;
+    const auto index = entry.RegisterCallback([&](const ServiceArgs&) {
+      ++answered;
+      s.ws().GetCurrentContext().Resume();
+      return ServiceValue();
+    });
+    a->Call("Answer", {entry.agent(), index});
+    switch (then) {
+      case Then::DeliverAnswers: loop.deliverAnswers(); break;
+      case Then::Settle:
+        s.ws().GetCurrentContext().Pause();
+        EXPECT_TRUE(loop.settle());
+        break;
+      case Then::ResultCallOnAnother: b->Invoke("Kept"); break;
+      case Then::WakeWorkers: s.ws().wakeWorkers(); break;
+      case Then::Frame: loop.frame(); break;
+      case Then::Touch: loop.touch(platform::TouchEvent{}); break;
+    }
+    for (int polls = 0; answered == 0 && polls < 5000; ++polls) {
+      // Taking answers hands nothing over: only the hand-over above can have sent the call.
+      for (auto& answer : s.ws().takeAnswers([](platform::EntryHandle) { return true; }))
+        entry.CallbackFunction(answer.index, answer.results);
+      if (answered == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(answered, 1);
+  }
+}
+
+// Before the hand-over the workers sleep; with the old way, a wake for every call, they need none.
+TEST(WorkerServicesThreaded, AScriptThreadCallWaitsForTheHandOverUnlessEveryCallWakes) {
+  for (bool perCall : {false, true}) {
+    SCOPED_TRACE(perCall);
+    testsupport::World world;
+    auto& ws = world.engine().emplace<WorkerServices>(WorkerServices::Options{WorkerServices::Mode::Threaded, 1, perCall});
+    Trace trace;
+    ws.RegisterModule("test.echo.a", [&] { return std::make_unique<EchoModule>("a", &trace, nullptr); });
+    auto a = ws.CreateService("test.echo.a");
+    // An awake worker takes what is queued: let the one worker start, finish a call and sleep.
+    a->Invoke("Kept");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    a->Call("Append", {1});
+    if (perCall) {
+      for (int polls = 0; trace.get().empty() && polls < 5000; ++polls)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      EXPECT_EQ(trace.get().size(), 1u);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      EXPECT_TRUE(trace.get().empty());
+      ws.wakeWorkers();
+    }
+    EXPECT_EQ(a->Invoke("Kept"), ServiceValue::list({1}));
+  }
+}
+
 TEST(WorkerServicesThreaded, TexturesMadeOnWorkersFromFilesReachTheEntryCreated) {
   testsupport::FolderWorld world;
   platform::RgbaImage image{2, 1, {200, 100, 50, 128, 10, 20, 30, 255}};

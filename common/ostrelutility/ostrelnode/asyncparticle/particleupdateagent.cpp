@@ -28,10 +28,17 @@ ParticleUpdateAgent::ParticleUpdateAgent() {
     Schedulelist.clear();
     return ServiceValue();
   });
+  // (emitter, span), or a frame's pairs at once: a list of (emitter, span) lists, in order.
   define("Scheduled", [this](const ServiceArgs& args) {
-    const ServiceValue& span = arg(args, 1);
-    Schedulelist.emplace_back(arg(args, 0).asObject<ScheduledEmitter>(),
-                              span.kind() == ServiceValue::Kind::Number ? span.asNumber() : kDefaultParticleSpan);
+    const ServiceValue& first = arg(args, 0);
+    if (first.kind() != ServiceValue::Kind::List) {
+      Scheduled(args);
+      return ServiceValue();
+    }
+    const ServiceArgs& pairs = first.asList();
+    Schedulelist.reserve(Schedulelist.size() + pairs.size());
+    for (const ServiceValue& pair : pairs)
+      if (pair.kind() == ServiceValue::Kind::List) Scheduled(pair.asList());
     return ServiceValue();
   });
   define("AsyncUpdate", [this](const ServiceArgs&) {
@@ -47,6 +54,12 @@ ParticleUpdateAgent::ParticleUpdateAgent() {
 void ParticleUpdateAgent::Register() {
   platform::currentEngine().get<platform::WorkerServices>().RegisterModule(
       kParticleUpdateAgentPath, [] { return std::make_unique<ParticleUpdateAgent>(); });
+}
+
+void ParticleUpdateAgent::Scheduled(const ServiceArgs& pair) {
+  const ServiceValue& span = arg(pair, 1);
+  Schedulelist.emplace_back(arg(pair, 0).asObject<ScheduledEmitter>(),
+                            span.kind() == ServiceValue::Kind::Number ? span.asNumber() : kDefaultParticleSpan);
 }
 
 void ParticleUpdateAgent::AsyncUpdate() {

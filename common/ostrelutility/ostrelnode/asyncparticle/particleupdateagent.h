@@ -1,6 +1,7 @@
 #pragma once
 // The module that runs inside each particle worker service: it collects the frame's (emitter, span)
-// pairs and, on AsyncUpdate, updates them in order and reports to the entry's registered callback.
+// pairs (Scheduled takes one pair, or a list of them: the service sends a frame's pairs in one call)
+// and, on AsyncUpdate, updates them in order and reports to the entry's registered callback.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -30,5 +31,6 @@ class ParticleUpdateAgent : public platform::ServiceModule {
   std::vector<std::pair<std::shared_ptr<ScheduledEmitter>, double>> Schedulelist;
 
  private:
+  void Scheduled(const platform::ServiceArgs& pair);
   void AsyncUpdate();
 };

@@ -243,28 +243,89 @@ TEST_F(Driver, ThePackagesTreesShareOneRunBudgetInEachFrameAndAtInit) {
 
 namespace {
 
+// Two deterministic workers under an entry that offers the service callback registry.
+struct ServiceRig {
+  ServiceRig()
+      : ws(w.engine().emplace<platform::WorkerServices>(
+            platform::WorkerServices::Options{platform::WorkerServices::Mode::Deterministic, 2})),
+        loop(w.state(), entry) {}
+  // The agents run what was dispatched and their reports are handed over: the context runs again.
+  void finish() {
+    EXPECT_TRUE(ws.GetCurrentContext().isPaused());
+    ws.RunQueued();
+    loop.deliverAnswers();
+    EXPECT_FALSE(ws.GetCurrentContext().isPaused());
+  }
+  testsupport::ResourceWorld w;
+  platform::WorkerServices& ws;
+  testsupport::ServiceEntry entry;
+  platform::RunLoop loop;
+};
+
 // The driver's default steps reach the particle update service of the state.
 TEST(DriverParticleSteps, InitializeDispatchAndClearReachTheService) {
-  testsupport::World w;
-  auto& ws = w.engine().emplace<platform::WorkerServices>(
-      platform::WorkerServices::Options{platform::WorkerServices::Mode::Deterministic, 2});
-  testsupport::ServiceEntry entry;
-  platform::RunLoop loop(w.state(), entry);
+  ServiceRig rig;
+  auto& w = rig.w;
+  auto& ws = rig.ws;
   ostrelbehavior::particleServiceStep(ostrelbehavior::ParticleServiceStep::Initialize);
   ParticleUpdateService& service = particleUpdateService();
   EXPECT_EQ(service.workers.size(), 2u);
   auto emitter = platform::CpuParticleEmitter::create();
   service.Scheduled(emitter, 0.1);
   ostrelbehavior::particleServiceStep(ostrelbehavior::ParticleServiceStep::Dispatch);
-  EXPECT_TRUE(ws.GetCurrentContext().isPaused());
-  ws.RunQueued();
-  loop.deliverAnswers();
-  EXPECT_FALSE(ws.GetCurrentContext().isPaused());
-  EXPECT_NEAR(emitter->age(), 0.1, 1e-9);  // updated by a worker, not at once
+  EXPECT_EQ(emitter->age(), 0.0);  // updated by a worker, not at once
+  rig.finish();
+  EXPECT_NEAR(emitter->age(), 0.1, 1e-9);
   const int before = w.engine().get<platform::ScriptRuntime>().fullCollections();
   ostrelbehavior::particleServiceStep(ostrelbehavior::ParticleServiceStep::Clear);
   ws.RunQueued();
   EXPECT_EQ(w.engine().get<platform::ScriptRuntime>().fullCollections(), before + 2);
+}
+
+// A person's particle scope of the package's own looping configuration whose child repeats
+// ParticleUpdate until the tick's run budget is spent (tens of thousands of schedules a frame,
+// each a walk over every live particle without a bound: seconds a frame). Each emitter is updated
+// at most four times a frame, with one warning; the ordinary tree before it keeps one update a
+// frame.
+TEST(DriverParticleSteps, ARepeatedParticleUpdateCostsAnEmitterAtMostFourUpdatesAFrame) {
+  ServiceRig rig;
+  auto& w = rig.w;
+  auto detector = testsupport::installScriptedDetector();
+  auto driver = ostrelbehavior::installEffectDriver();
+  w.writeFile("docs:brisvel/spin/loop.json", R"({"Type": "CPU", "SpwanType": "Continus", "LifeType": "Loop", "Data": {
+    "Affector": [{"Affect": 22, "Center": [0, 0, 0], "Radius": 0.1, "EmitterFromShell": false}],
+    "Pass": [{"TextureIndex": [], "Parameters": [], "VertexShaderParts": [], "FragmentShaderParts": []}]}})");
+  w.writeFile("docs:brisvel/spin/calm.json", R"({"root": "t", "nodes": {
+    "t": {"id": "t", "name": "TargetScope", "properties": {"pepole_1": "true"}, "child": "p"},
+    "p": {"id": "p", "name": "ParticleScope", "properties": {"a": "docs:brisvel/spin/loop.json", "preloopcount": 0}, "child": "u"},
+    "u": {"id": "u", "name": "ParticleUpdate"}}})");
+  w.writeFile("docs:brisvel/spin/spin.json", R"({"root": "t", "nodes": {
+    "t": {"id": "t", "name": "TargetScope", "properties": {"pepole_1": "true"}, "child": "p"},
+    "p": {"id": "p", "name": "ParticleScope", "properties": {"a": "docs:brisvel/spin/loop.json", "preloopcount": 0}, "child": "r"},
+    "r": {"id": "r", "name": "Repeater", "properties": {"maxLoop": 1e9}, "child": "i"},
+    "i": {"id": "i", "name": "isRunning", "child": "u"},
+    "u": {"id": "u", "name": "ParticleUpdate"}}})");
+  w.writeFile("docs:brisvel/spin/spin.pkg.json", R"({"trees": ["calm.json", "spin.json"]})");
+  platform::FaceEffectModule& fx = w.state().get<platform::FaceEffectModule>();
+  ASSERT_TRUE(fx.LoadResource("docs:brisvel/spin/spin.pkg.json"));
+  auto emitter = [&](std::size_t tree) {
+    const ostrelbehavior::ParticleList* list =
+        driver->target().GetTarget(1)->GetParticles({driver->trees()[tree].tree->id, slv::Id(std::string("p"))});
+    return list && list->size() == 1 ? list->front()->emitter : nullptr;
+  };
+  ASSERT_TRUE(emitter(0) && emitter(1));
+  ASSERT_TRUE(emitter(1)->isCpu());
+  detector->setFaces({{360, 640}});
+  const double frame = 1.0 / 30;
+  for (int n = 1; n <= 3; ++n) {
+    fx.Update(frame, nullptr);
+    rig.finish();
+    EXPECT_NEAR(emitter(0)->age(), n * frame, 1e-9) << "frame " << n;
+    EXPECT_NEAR(emitter(1)->age(), 4 * n * frame, 1e-9) << "frame " << n;
+  }
+  EXPECT_EQ(w.log().find("times in a frame: the further updates of the frame are dropped").size(), 1u);
+  EXPECT_EQ(w.log().find("node runs in one init or tick").size(), 1u) << "the repeater still spends the budget";
+  fx.ReleaseResource();
 }
 
 }  // namespace
