@@ -420,6 +420,8 @@ class Pass:
                     return dict(mutant, status="build-failed", log=log[-500:])
                 for name, cmd in cmds:
                     status = run_test(cmd, self.timeouts.get(name, 60))
+                    if status == "fail":  # a failure that does not come again is load, not a catch
+                        status = run_test(cmd, self.timeouts.get(name, 60))
                     if status != "pass":
                         return dict(mutant, status="killed", by=name, how=status)
             return dict(mutant, status="survived")
