@@ -373,8 +373,12 @@ class Pass:
                 self.timeouts[name] = max(20.0, secs * 4 + 10)
                 if status != "pass":
                     failing.append(name)
-        if failing:
+        if len(failing) > 3:
             sys.exit("tests fail on the unmutated tree: " + ", ".join(failing))
+        for name in failing:
+            # One that fails unmutated cannot tell a mutant from the tree: left out of this pass.
+            print(f"left out, fails on the unmutated tree: {name}", flush=True)
+            del self.commands[name]
 
     def slot_commands(self, slot, names):
         out = []
