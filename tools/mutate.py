@@ -460,7 +460,7 @@ def cmd_run(args):
             plan.append((rank, rng.random(), m, tests))
     # Every file's first mutant before any file's second, in a shuffled order, so a pass cut short
     # has still sampled each file and each folder alike.
-    plan = [(m, t) for _, _, m, t in sorted(plan, key=lambda p: (p[0], p[1]))]
+    plan = [(m, t) for rank, _, m, t in sorted(plan, key=lambda p: (p[0], p[1])) if rank < args.ranks]
     done = load_results() if args.resume else {}
     if not args.resume and RESULTS.exists():
         RESULTS.unlink()
@@ -545,6 +545,8 @@ def main():
             s.add_argument("--per-file", type=int, default=4, help="mutants sampled per file (default 4)")
             s.add_argument("--seed", type=int, default=1)
             s.add_argument("--resume", action="store_true", help="keep earlier results, try the rest")
+            s.add_argument("--ranks", type=int, default=1_000_000,
+                           help="only each file's first N sampled mutants (the same sample as without it)")
     args = ap.parse_args()
     {"run": cmd_run, "rerun": cmd_rerun, "report": cmd_report}[args.command](args)
 
