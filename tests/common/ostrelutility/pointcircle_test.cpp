@@ -50,6 +50,11 @@ TEST_F(PointsAndDiscs, UpdatingFiftyOfOneHundredSixPointsMovesOnlyThose) {
   for (std::size_t i = 0; i < 50; ++i)
     EXPECT_EQ(p.render->drawnVertex(0, i), glm::vec4(-0.25f * (i % 4), 0.125f, 0, 1)) << i;
   for (std::size_t i = 50; i < 106; ++i) EXPECT_EQ(p.render->drawnVertex(0, i), glm::vec4(0.5f, 0.5f, 0, 1)) << i;
+  // One point moves the first vertex alone.
+  p.Update({{0.75f, -0.5f}});
+  EXPECT_EQ(p.render->lastUpload(), std::make_pair(std::size_t{0}, std::size_t{0}));
+  EXPECT_EQ(p.render->drawnVertex(0, 0), glm::vec4(0.75f, -0.5f, 0, 1));
+  EXPECT_EQ(p.render->drawnVertex(0, 1), glm::vec4(-0.25f, 0.125f, 0, 1));
   // More points than the count never grow the stream.
   p.Update(std::vector<glm::vec2>(200, glm::vec2(1, 1)));
   EXPECT_EQ(p.render->drawnVertexCount(), 106u);

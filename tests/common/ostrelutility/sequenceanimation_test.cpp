@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "common/ostrelutility/emptyimage.h"
@@ -123,6 +124,9 @@ TEST(SequenceAnimation, PlayDropsThePreviousSequence) {
 TEST(SequenceAnimation, RotationAccumulatesAboutZ) {
   SequenceWorld w;
   SequenceAnimation q(kMaterial);
+  // A new quad is not turned at all.
+  const glm::vec3 unturned = q.trans->GetLocalRotation() * glm::vec3(1, 2, 3);
+  EXPECT_NEAR(glm::distance(unturned, glm::vec3(1, 2, 3)), 0.0f, 1e-6f);
   q.RotateAnimation(0.5f);
   q.RotateAnimation(0.5f);
   const glm::quat expected = glm::angleAxis(1.0f, glm::vec3(0, 0, 1));
@@ -130,6 +134,9 @@ TEST(SequenceAnimation, RotationAccumulatesAboutZ) {
   EXPECT_NEAR(std::abs(glm::dot(got, expected)), 1.0f, 1e-6f);
   EXPECT_NEAR(glm::angle(got), 1.0f, 1e-5f);
   EXPECT_NEAR(glm::axis(got).z, 1.0f, 1e-5f);
+  // The corner (1, 0, 0) of the quad ends 1 radian round in its own plane.
+  const glm::vec3 corner = got * glm::vec3(1, 0, 0);
+  EXPECT_NEAR(glm::distance(corner, glm::vec3(std::cos(1.0f), std::sin(1.0f), 0)), 0.0f, 1e-5f);
 }
 
 // The fades only compute realfps and realalpha, linearly towards their target, ending on it; the

@@ -24,6 +24,9 @@ TEST(Defined, DefaultsAndSkinningPatterns) {
   EXPECT_EQ(d.compress_ext, ".jpg");
   testsupport::World android(platform::PlatformSwitches::android());
   EXPECT_EQ(defined().compress_ext, ".ktx");
+  testsupport::World ios(platform::PlatformSwitches::ios());
+  EXPECT_EQ(defined().compress_root, "/ios/");
+  EXPECT_EQ(defined().compress_ext, ".pvr");
 }
 
 TEST(PbrLighting, RegistersItsFifteenSlotsInOrderOnce) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "common/solvane/decorators/Repeater.h"
 #include "tests/support/world.h"
 
@@ -24,6 +27,11 @@ TEST(SolvaneSelfTest, LoadsAndTicksItsSampleTreeOnceBeforeInit) {
   EXPECT_TRUE(w.log().contains("category: action"));
   EXPECT_TRUE(w.log().contains("name: RepeatUntilSuccess"));
   EXPECT_TRUE(w.log().contains("title: The behavior tree"));
+  for (const char* name : {"Error", "Failer", "Runner", "Succeeder", "Wait", "MemPriority", "MemSequence", "Priority",
+                           "Sequence", "Inverter", "MaxTime", "Repeater", "RepeatUntilFailure", "RepeatUntilSuccess"})
+    EXPECT_TRUE(std::ranges::any_of(w.log().lines(), [&](const platform::LogLine& l) {
+      return l.text.ends_with(std::string("name: ") + name);
+    })) << name;
 }
 
 }  // namespace

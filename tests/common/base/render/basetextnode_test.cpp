@@ -200,6 +200,11 @@ TEST_F(TextNode, GlyphSetsAreSharedPerFontPath) {
 }
 
 TEST_F(TextNode, MoreGlyphsThan16BitIndicesAddressStopTheLine) {
+  // A line that the indices just address is whole and warns of nothing.
+  BaseTextNode full;
+  EXPECT_TRUE(full.CreateResource(std::string(BaseTextNode::kMaxQuads, 'i'), 4, kWhite, kFont, 1e9));
+  EXPECT_EQ(full.quadcount, BaseTextNode::kMaxQuads);
+  EXPECT_FALSE(w.log().contains("more glyphs than 16-bit indices can address"));
   BaseTextNode n;
   const std::string text(BaseTextNode::kMaxQuads + 5, 'i');
   EXPECT_TRUE(n.CreateResource(text, 4, kWhite, kFont, 1e9));
