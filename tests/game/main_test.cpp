@@ -133,6 +133,7 @@ TEST(EntryLoad, JitIsSwitchedOffOnAndroidOrWhenProfiling) {
 
 TEST_F(EntryTest, InitializeSetsUpRegistriesCameraCallbacksAndTellsTheHost) {
   game::main& m = load();
+  EXPECT_FALSE(world.engine().get<platform::RenderSettings>().dynamicBatching()) << "the entry switches it on";
   loop->setTime(3.25);
   ASSERT_TRUE(loop->initialize());
   EXPECT_TRUE(m.app_task_callback.empty());

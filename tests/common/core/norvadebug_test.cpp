@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -86,6 +87,8 @@ TEST(NorvaDebug, ProfilerReportsOnceAtTheSixThousandthUpdate) {
   loadNorvadebug({.DEBUG = false, .PROFILER = true});
   auto& profiler = w.engine().get<platform::Profiler>();
   EXPECT_TRUE(profiler.loaded());
+  EXPECT_FALSE(profiler.running());
+  const auto began = std::chrono::steady_clock::now();
   PROFILER_START();
   EXPECT_TRUE(profiler.running());
   const auto report = folder.path() / "profiler.txt";
@@ -100,6 +103,13 @@ TEST(NorvaDebug, ProfilerReportsOnceAtTheSixThousandthUpdate) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_NE(text.str().find("started: yes"), std::string::npos);
+  // The time profiled is the span from the start to the report, not a time since some epoch.
+  const double span = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  const auto at = text.str().find("profiled seconds: ");
+  ASSERT_NE(at, std::string::npos);
+  const double profiled = std::stod(text.str().substr(at + 18));
+  EXPECT_GE(profiled, 0.0);
+  EXPECT_LE(profiled, span);
 
   std::filesystem::remove(report);
   for (int i = 0; i < 100; ++i) PROFILER_UPDATE();

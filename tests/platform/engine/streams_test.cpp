@@ -22,6 +22,9 @@ TEST(VertexStream, StoresHalvesAndAppendsPerAttribute) {
   EXPECT_NEAR(p.x, 1.0f / 3.0f, 1e-3);
   EXPECT_EQ(s->GetVertexData(1, 0), glm::vec4(0.25f, 0.5f, 0, 0));
   EXPECT_EQ(s->GetVertexData(1, 1), glm::vec4(0.0f));  // not written yet
+  // Past the last attribute or vertex is refused rather than read beyond the data.
+  EXPECT_THROW(s->GetVertexData(2, 0), std::out_of_range);
+  EXPECT_THROW(s->GetVertexData(0, 2), std::out_of_range);
   EXPECT_THROW(s->SetVertexType(2, DataType::Float32, DataType::Float32, 1), std::logic_error);
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/engine/png_image.h"
 #include "platform/engine/runloop.h"
@@ -34,9 +35,11 @@ struct AnswerEntry : platform::EntryProtocol {
   void callTouchOperation(std::string_view, const platform::TouchEvent&) override {}
   std::optional<bool> onAppTaskFinish(int64_t opid, bool ok, const std::optional<std::string>& r) override {
     answers.push_back({opid, ok, r});
+    if (raise) throw std::runtime_error("answer handler failed");
     return true;
   }
   std::vector<Answer> answers;
+  bool raise = false;
 };
 
 // Responses and pushes built field by field.
@@ -140,6 +143,15 @@ TEST_F(HostTest, ProtocolTasksAreAnsweredByTheFirstFittingResponseAtItsTime) {
   EXPECT_EQ(line, (nlohmann::json{{"seq", line["seq"]}, {"frame", 3}, {"time", 0.5}, {"kind", "answer"},
                                   {"opid", 3}, {"success", false}, {"result", ""}, {"cause", "proto 39082"},
                                   {"delivered", true}}));
+}
+
+// An immediate answer is a plain call inside the send: an error of the handler goes up through the
+// sending call, as in the script, and is not caught and logged on the way.
+TEST_F(HostTest, AnErrorInAnImmediateAnswerReachesTheSendingCall) {
+  host->addResponse(response(39082, "r"));
+  entry.raise = true;
+  EXPECT_THROW(proto(2, 39082), std::runtime_error);
+  EXPECT_EQ(answered(), std::vector<int64_t>{2});
 }
 
 TEST_F(HostTest, PushesGoToTheTaskIdThatRegisteredThemOnTheirChannel) {
