@@ -401,7 +401,7 @@ class Pass:
             self.free.append(slot)
             self.cond.notify()
 
-    def run_mutant(self, mutant, first_tests, full):
+    def run_mutant(self, mutant, first_tests, full, confirm=True, cap=FIRST_PHASE_TESTS):
         slot = self.take()
         path = slot.src / mutant["file"]
         original = path.read_text(encoding="utf-8", errors="surrogateescape")
@@ -412,8 +412,9 @@ class Pass:
                 return dict(mutant, status="stale")
             lines[mutant["line"] - 1] = mutant["new"] + ("\n" if line.endswith("\n") else "")
             path.write_text("".join(lines), encoding="utf-8", errors="surrogateescape")
-            phases = [] if full else [first_tests[:FIRST_PHASE_TESTS]]
-            phases.append(list(self.commands))
+            phases = [] if full else [first_tests[:cap]]
+            if full or confirm:
+                phases.append(list(self.commands))
             for names in phases:
                 cmds = self.slot_commands(slot, names)
                 targets = sorted({Path(c[0]).name for _, c in cmds})
@@ -483,16 +484,37 @@ def cmd_run(args):
     cmd_report(args)
 
 
+def tests_changed_since(rev):
+    """Test executables whose source, or a test header it includes, changed since rev."""
+    changed = set(subprocess.run(["git", "diff", "--name-only", rev, "--", "tests"], cwd=ROOT, check=True,
+                                 capture_output=True, text=True).stdout.split())
+    changed |= set(subprocess.run(["git", "ls-files", "--others", "--exclude-standard", "tests"], cwd=ROOT,
+                                  check=True, capture_output=True, text=True).stdout.split())
+    cache = {}
+    out = []
+    for t in test_sources():
+        if t in changed or changed & set(include_depths(t, cache)):
+            out.append(exe_name(t))
+    return out
+
+
 def cmd_rerun(args):
     results = load_results()
     survivors = [r for r in results.values() if r["status"] == "survived"]
     print(f"{len(survivors)} survivors to try again", flush=True)
+    # With --since, only the tests changed since then: the others already passed the mutant.
+    changed = tests_changed_since(args.since) if args.since else []
+    if args.since:
+        print(f"against {len(changed)} test executables changed since {args.since}", flush=True)
     p = Pass(args.jobs, args.build_jobs)
     p.prepare()
 
     def one(r):
         m = {k: r[k] for k in ("id", "file", "line", "kind", "old", "new")}
-        out = p.run_mutant(m, [], full=True)
+        if args.since:
+            out = p.run_mutant(m, changed, full=False, confirm=False, cap=len(changed)) if changed else dict(r)
+        else:
+            out = p.run_mutant(m, [], full=True)
         with p.lock:
             results[m["id"]] = out
             print(f"{out['status']:12} {m['id']}", flush=True)
@@ -539,6 +561,8 @@ def main():
         s = sub.add_parser(name)
         s.add_argument("--jobs", type=int, default=4, help="mutants built and run at once (default 4)")
         s.add_argument("--build-jobs", type=int, default=3, help="compiler processes per mutant (default 3)")
+        if name == "rerun":
+            s.add_argument("--since", default="", help="only against the tests changed since this commit")
         if name == "run":
             s.add_argument("--folders", nargs="+", default=["game", "common", "platform"])
             s.add_argument("--files", default="", help="only files whose path matches this regular expression")
