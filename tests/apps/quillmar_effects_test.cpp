@@ -375,6 +375,23 @@ TEST(EffectsTool, TheTraceShowsWhatTheTreesGaveAndShowOnEachPicture) {
 
 // The face lift on each route, after the detector's new frame: both hand the material one face at
 // the level's coefficient, the post route with y negated; the scene dump names the camera's passes.
+// Without --width and --height the view is 720 x 1280: the run is the one that names them.
+TEST(EffectsTool, TheDefaultViewIs720By1280) {
+  const std::string args = "--deterministic --frames 6 --debug --dump-scene --warp-level 2 --route quad";
+  const ToolRun plain = runTool(args);
+  const ToolRun named = runTool(args + " --width 720 --height 1280");
+  ASSERT_EQ(plain.code, 0) << plain.out;
+  ASSERT_EQ(named.code, 0) << named.out;
+  const std::regex stamp(R"(^\d{4}-\d{2}-\d{2}  \d{2}:\d{2}:\d{2}  )");
+  const auto stripped = [&](std::vector<json> out) {
+    for (auto& l : out)
+      if (l.is_object() && l.contains("text")) l["text"] = std::regex_replace(l["text"].get<std::string>(), stamp, "");
+    return out;
+  };
+  EXPECT_EQ(stripped(plain.lines), stripped(named.lines));
+  EXPECT_FALSE(with(plain, "scene").empty());
+}
+
 TEST(EffectsTool, TheFaceLiftRunsOnEachRoute) {
   std::map<std::string, std::map<int, json>> lifts;
   for (const char* route : {"post", "quad"}) {

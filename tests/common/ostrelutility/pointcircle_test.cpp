@@ -107,8 +107,12 @@ TEST_F(PointsAndDiscs, RadiusSlotIsSharedAndOffsetMovesTheWholeDisc) {
   EXPECT_NEAR(top.y, 22, 1e-2);
   EXPECT_EQ(a.GetBindBox().center(), glm::vec3(10, 20, 0));
   EXPECT_THROW(a.CreateResource({0, 0}, 1, 4, kPointMaterial), std::logic_error);
-  EXPECT_THROW(b.CreateResource({0, 0}, 1, 0, kPointMaterial), std::invalid_argument);
+  // The rim counts the 16-bit indices hold, ends included.
+  for (int n : {0, -1, 65535}) EXPECT_THROW(b.CreateResource({0, 0}, 1, n, kPointMaterial), std::invalid_argument) << n;
   EXPECT_EQ(b.vertexstream->vertexCount(), 0u);
+  CircleNode widest;
+  EXPECT_TRUE(widest.CreateResource({0, 0}, 1, 65534, kPointMaterial));
+  EXPECT_EQ(widest.vertexstream->vertexCount(), 65535u);
 }
 
 }  // namespace

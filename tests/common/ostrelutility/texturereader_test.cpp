@@ -98,6 +98,11 @@ TEST(TextureReader, FramesAreLoadedAheadAndKept) {
   // A looping pattern carries on.
   TextureReader looping;
   for (int k : {1, 2, 3, 1}) EXPECT_EQ(looping.GetTexture("docs:g", "output%04d.png", k == 1 && looping.accTimes.empty() ? 0 : 1.0 / 30, 30, true, 1)->second, k);
+  // Wrapping round counts a loop; ResetLoopCount clears the count and keeps the clock.
+  EXPECT_EQ(looping.GetLoopCount(), 1);
+  looping.ResetLoopCount();
+  EXPECT_EQ(looping.GetLoopCount(), 0);
+  EXPECT_EQ(looping.GetTexture("docs:g", "output%04d.png", 1.0 / 30, 30, true, 1)->second, 2);
 }
 
 // A rate of 0, negative (frames before the first), NaN or infinite: nothing, one ERROR a call, and

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -151,6 +152,31 @@ TEST_F(FileDetector, ALineWithTwoFacesGivesOnePersonListInLineOrderAndBadIndices
   const int before = warnings(w.world.log());
   two->UpdateKeypoints(0, {{1, 1}});
   EXPECT_EQ(warnings(w.world.log()), before + 1);
+}
+
+TEST_F(FileDetector, ALineWithFourFacesShowsKeypointsOfTheFirstThreeOnly) {
+  std::vector<RecordedFace> four(4);
+  for (std::size_t k = 0; k < four.size(); ++k) four[k].base = {100.0f + 10.0f * k, 200.0f};
+  w.world.write("comm/documents/four/point.txt", testsupport::actionLine(four) + "\n");
+  auto det = std::make_shared<windowsvideodetect_file>();
+  det->Initialize("comm:documents/noise/", "output%04d.png", "../four/point.txt");
+  int frame = 0;
+  for (int i = 0; i < 200 && frame != 1; ++i) {
+    w.serve();
+    if (det->Update(kFrame)) frame = det->currentFrame();
+  }
+  ASSERT_EQ(frame, 1);
+  ASSERT_EQ(det->GetFaces()->size(), 4u);
+  // Shown point lists in the scene, whoever made them: three, over faces 1 to 3.
+  std::vector<float> firstX;
+  for (platform::SceneNode* node : w.world.engine().get<platform::Scene>().nodes())
+    for (const auto& r : node->findComponents<platform::RenderComponent>())
+      if (r->resource() && r->resource()->mode == platform::RenderMode::Points &&
+          r->HasRenderProperty(platform::RenderProperty::Show))
+        firstX.push_back(r->drawnVertex(0, 0).x);
+  std::sort(firstX.begin(), firstX.end());
+  ASSERT_EQ(firstX.size(), 3u);
+  for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(firstX[k], det->GetFaces()->at(k).Keypoint[0].x, 1e-3);
 }
 
 TEST_F(FileDetector, UpdateKeypointsWithAnIndexNamingNoFaceDoesNothingButWarn) {

@@ -78,6 +78,18 @@ class TargetScopes : public ::testing::Test {
   EffectHarness<> h;
 };
 
+TEST_F(TargetScopes, PersonsAreOneToThree) {
+  for (int index : {0, 4, -1}) {
+    EXPECT_EQ(h.effects.CreateTarget(index), nullptr) << index;
+    EXPECT_EQ(h.effects.GetTarget(index), nullptr) << index;
+  }
+  EXPECT_NE(h.effects.CreateTarget(1), nullptr);
+  EXPECT_EQ(h.effects.GetTarget(3), nullptr);
+  EffectTargetScope* third = h.effects.CreateTarget(3);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(h.effects.GetTarget(3), third);
+}
+
 TEST_F(TargetScopes, OnlyEnabledPersonsRunWithTheirOwnFaceActionsScopeAndStore) {
   auto& probe = h.make<Probe>();
   nlohmann::json props = persons({2});
