@@ -103,6 +103,14 @@ TEST(GlyphSet, MoreCharactersWiderAndSpacesAreBlankWithAnAdvance) {
   EXPECT_NEAR(lineWidth(lay(*set, "H\tH")), w2, 0.01f);
 }
 
+TEST(GlyphSet, AKernedPairSitsCloserThanItsGlyphsApart) {
+  FontWorld w;
+  auto set = platform::GlyphSet::create(kFont);
+  ASSERT_TRUE(set);
+  // The font's kerning pulls "V" under the slope of "A"; unkerned the pair is at least as wide as both.
+  EXPECT_LT(lineWidth(lay(*set, "AV")), lineWidth(lay(*set, "A")) + lineWidth(lay(*set, "V")) - 1.0f);
+}
+
 TEST(GlyphSet, StringIdsSizesAndBadInput) {
   FontWorld w;
   auto& sets = w.state().get<platform::GlyphSets>();

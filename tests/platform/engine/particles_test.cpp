@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "platform/engine/render.h"
 #include "tests/support/resources.h"
@@ -220,6 +221,15 @@ TEST_F(Emitters, ShapesPlaceParticlesOnThemAndTheLastShapeWins) {
        [&](const auto& p) {
          return p.position.y == 0.0f && p.position.x >= -1e-6f && p.position.z >= -1e-6f &&
                 glm::length(p.position) <= 1.0f + 1e-5f && p.direction.y >= std::cos(0.5236f) - 1e-4f;
+       }},
+      {"cone shell at its own defaults: radius 1, tilt 25 degrees",
+       [&](auto& e) {
+         auto& k = static_cast<platform::ConeShapeAffector&>(*e.CreateAffector(affectors::kCone));
+         k.SetEmitFrom(static_cast<int>(platform::EmitFrom::BaseShell));
+       },
+       [&](const auto& p) {
+         return p.position.y == 0.0f && std::abs(glm::length(p.position) - 1.0f) < 1e-5f &&
+                std::abs(p.direction.y - std::cos(glm::radians(25.0f))) < 1e-5f;
        }},
       {"cone volume",
        [&](auto& e) {
