@@ -293,8 +293,9 @@ def all_tests(slot):
 def run_test(cmd, timeout):
     env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
     try:
+        # In the executable's own folder: some tests write files where they run.
         r = subprocess.run(cmd + (["--gtest_brief=1"] if len(cmd) == 1 else []), capture_output=True,
-                           timeout=timeout, env=env)
+                           timeout=timeout, env=env, cwd=str(Path(cmd[0]).parent))
         return "pass" if r.returncode == 0 else "fail"
     except subprocess.TimeoutExpired:
         return "timeout"
