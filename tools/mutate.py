@@ -257,11 +257,10 @@ class Slot:
     def configure(self):
         if (self.build / "build.ninja").exists():
             return
-        env = dict(os.environ)
         launcher = ["-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"] if shutil.which("ccache") else []
         subprocess.run(["cmake", "-S", str(self.src), "-B", str(self.build), "-G", "Ninja",
                         "-DCMAKE_BUILD_TYPE=None", "-DCMAKE_CXX_FLAGS=-O0 -g0", "-DQM_BENCH=OFF"] + launcher,
-                       check=True, capture_output=True, env=env)
+                       check=True, capture_output=True)
 
     def build_targets(self, targets, jobs):
         cmd = ["cmake", "--build", str(self.build), "-j", str(jobs)]
