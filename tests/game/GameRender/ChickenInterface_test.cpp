@@ -128,6 +128,29 @@ TEST_F(ChickenTest, CrossingTheFarLineReportsOnceWhenTheChickHasWalkedOff) {
   }
 }
 
+// The exit point lies one body length beyond the head's height before the crossing step: 1, 1.5, 2
+// and 2.5 units for S, M, L and XL, downwards for an opponent's chick.
+TEST_F(ChickenTest, TheExitPointLiesOneBodyLengthOfItsSizeBeyondTheHeadBeforeTheCrossing) {
+  struct Case {
+    int type, size;
+    double length;  // signed, in track units
+  };
+  const Case cases[] = {{FRIEND, S, 1}, {FRIEND, M, 1.5}, {FRIEND, L, 2}, {FRIEND, XL, 2.5},
+                        {ENEMY, S, -1}, {ENEMY, M, -1.5}, {ENEMY, L, -2}, {ENEMY, XL, -2.5}};
+  int64_t id = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " size " << c.size);
+    // Half a unit short of the far line, crossing it in one step.
+    const bool own = c.type == FRIEND;
+    w.facade->setChickenPosition(++id, own ? 1 : -1, c.type, c.size, 3, own ? 18 : -18);
+    Chicken* ch = chick(id);
+    const double before = ch->position.y;
+    w.frame(1);
+    ASSERT_EQ(ch->stage, CHICKEN_REACH_TARGET);
+    EXPECT_NEAR(ch->targetposition.y, before + c.length * kUnit, 1e-3);
+  }
+}
+
 TEST_F(ChickenTest, AStepLongerThanTheBodyCrossesInOneStepAndExitsInTheNext) {
   w.facade->setChickenPosition(1, 2, FRIEND, S, 3, 5);
   Chicken* c = chick(1);
