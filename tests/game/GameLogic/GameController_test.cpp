@@ -284,6 +284,17 @@ TEST_F(GameControllerTest, KeepsThe64BitRoomIdExactAndTakesWholeReals) {
   EXPECT_EQ(logic().gameConfigInfo.getSelfPlayerId(), 1);
 }
 
+// No time between two chicks is a time all the same; only a negative one is refused.
+TEST_F(GameControllerTest, ABornIntervalOf0StartsTheMatch) {
+  json start = start1v1();
+  start["extInfo"]["chickBornInterval"] = 0;
+  onData(json::array({start}));
+  EXPECT_TRUE(errors().empty());
+  EXPECT_EQ(logic().chickBornInterval, 0);
+  EXPECT_EQ(view("setWaitTime"), std::vector<std::string>{R"({"view":"setWaitTime","args":[0.0]})"});
+  EXPECT_EQ(logic().gameConfigInfo.getPlayerInfoMap().size(), 2u);
+}
+
 TEST_F(GameControllerTest, TextThatIsNotJsonIsLoggedAndDropped) {
   onData(json::array({start1v1()}));
   forget();

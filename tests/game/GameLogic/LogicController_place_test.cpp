@@ -79,6 +79,22 @@ TEST_F(PlaceTest, MatchStartWithoutAUsableBornIntervalIsRejectedBeforeItsFirstSt
   EXPECT_EQ(world.log().find("initGameConfigInfo rejected").size(), 3u);
 }
 
+// An interval of 0 is taken: the first chick is born at once, and each one after a placement in
+// the next frame.
+TEST_F(PlaceTest, ABornIntervalOf0IsTakenAndBringsTheNextChickInTheNextFrame) {
+  start1v1(0);
+  EXPECT_EQ(logic.chickBornInterval, 0);
+  EXPECT_TRUE(world.log().find("initGameConfigInfo rejected").empty());
+  placeFirstChick();
+  ASSERT_EQ(logic.selfWaitTime, 0);
+  forget();
+  logic.update(0.01);
+  EXPECT_EQ(data(), Lines{"1001 "});
+  logic.clickTrackCB(2);
+  ASSERT_EQ(placeRequests().size(), 1u);
+  EXPECT_EQ(placeRequests()[0].at("data").at("chickNum"), 2);
+}
+
 struct QueueCase {
   int side;
   int seat;
