@@ -158,6 +158,27 @@ TEST(BaseNetImageNode, AHostThatAnswersInsideTheSendLeavesTheDownloadShown) {
   EXPECT_EQ(w.drawn().size(), 1u);
 }
 
+// The widget's scale, given before the request, holds for every picture it shows: the default, the
+// download, and a file that already exists, which shows as the download did.
+TEST(BaseNetImageNode, EveryPictureTakesTheScaleGivenBeforeTheRequest) {
+  NetWorld w;
+  basedefine().globalscale = 1.5;
+  TransNode root;
+  BaseNetImageNode downloaded;
+  downloaded.SetLocalScale(0.5);
+  downloaded.CreateResource("docs:d.png", "https://x.invalid/early.png", 92, 46, &root);
+  root.AttachNode(downloaded);
+  EXPECT_EQ(downloaded.image->GetLocalScale(), glm::vec3(60 * 0.75, 40 * 0.75, 0.75));
+  w.answer();
+  EXPECT_EQ(downloaded.image->GetLocalScale(), glm::vec3(92 * 0.75, 92 * 0.75, 0.75));
+
+  BaseNetImageNode cached;
+  cached.SetLocalScale(0.5);
+  cached.CreateResource("docs:d.png", "https://x.invalid/early.png", 92, 46, &root);
+  EXPECT_EQ(w.host->tasks.size(), 1u);
+  EXPECT_EQ(cached.image->GetLocalScale(), glm::vec3(92 * 0.75, 92 * 0.75, 0.75));
+}
+
 TEST(BaseNetImageNode, ScaleFactorsAccumulate) {
   NetWorld w;
   basedefine().globalscale = 1.5;
