@@ -109,6 +109,15 @@ TEST(FormatArg, TakesTheKindOfTheCallersType) {
   EXPECT_EQ(formatArg(ScriptValue(2.5)).number, 2.5);
 }
 
+// An unsigned 64-bit value that fits a signed one stays an exact whole number (2^53 + 1 has no
+// double); a larger one becomes a number rather than wrapping round to a negative one.
+TEST(FormatArg, AnUnsigned64BitValueIsExactUpToInt64MaxAndANumberBeyond) {
+  const FormatArg args[] = {formatArg(uint64_t{9007199254740993u}), formatArg(static_cast<uint64_t>(INT64_MAX)),
+                            formatArg(static_cast<uint64_t>(INT64_MAX) + 1), formatArg(UINT64_MAX)};
+  EXPECT_EQ(formatChecked("%s|%d|%s|%s", args),
+            std::optional<std::string>("9007199254740993|9223372036854775807|9.2233720368548e+18|1.844674407371e+19"));
+}
+
 class DebugLog : public ::testing::Test {
  protected:
   World w;
