@@ -341,6 +341,18 @@ TEST(ScenarioRunner, TheSceneDumpIsALineOfTheRun) {
   EXPECT_TRUE(f.trace.back().contains("end"));
 }
 
+// Every host record reaches the output, from the first: the entry's start-up notice.
+TEST(ScenarioRunner, TheOutputHoldsTheHostRecordsFromTheFirst) {
+  testsupport::ScenarioFixture f;
+  f.start({{"fps", 10}});
+  std::vector<json> records;
+  for (const json& line : f.trace)
+    if (line.contains("kind")) records.push_back(line);
+  ASSERT_GE(records.size(), 2u);
+  EXPECT_EQ(records[0], (json{{"kind", "initFinished"}, {"seq", 1}, {"frame", 0}, {"time", 0.0}, {"json", "{}"}}));
+  EXPECT_EQ(records[1], (json{{"kind", "surfaceUpdated"}, {"seq", 2}, {"frame", 0}, {"time", 0.0}}));
+}
+
 TEST(ScenarioRunner, NoFrameRunsWhilePaused) {
   testsupport::ScenarioFixture f;
   f.start({{"fps", 10}, {"steps", json::array({{{"at", 0.5}, {"pause", true}}, {{"at", 2}, {"resume", true}}})}});
