@@ -45,6 +45,26 @@ TEST(Log, LinesCarryTimeStampAndLevel) {
   EXPECT_EQ(lines[3].text.substr(22), "1.5");
 }
 
+// An engine service that writes a line as it goes, and reads it back.
+struct Farewell {
+  Farewell(platform::Engine* engine, bool* logged) : engine(engine), logged(logged) {}
+  ~Farewell() {
+    engine->log().write(platform::LogLevel::Info, "farewell");
+    *logged = engine->log().contains("farewell");
+  }
+  platform::Engine* engine;
+  bool* logged;
+};
+
+TEST(Engine, AServiceThatLogsAsItGoesWritesToTheLogStillStanding) {
+  bool logged = false;
+  auto engine = std::make_unique<platform::Engine>();
+  engine->log().write(platform::LogLevel::Info, "running");
+  engine->emplace<Farewell>(engine.get(), &logged);
+  engine.reset();
+  EXPECT_TRUE(logged);
+}
+
 TEST(NumberText, FollowsTheFourteenDigitForm) {
   struct Case { double v; const char* text; };
   for (const Case& c : {Case{720, "720"}, {1.5, "1.5"}, {0.25, "0.25"}, {-3, "-3"}, {0.1 + 0.2, "0.3"},

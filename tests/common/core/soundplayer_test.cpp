@@ -10,15 +10,22 @@ namespace {
 
 using platform::host::FileAudio;
 
-// A mono 8-bit WAVE file of `bytes` data bytes at `rate` bytes a second.
-std::string wave(std::uint32_t rate, std::uint32_t bytes) {
-  auto le = [](std::uint32_t v, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
-    return s;
-  };
+std::string le(std::uint32_t v, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+  return s;
+}
+
+// A chunk as a RIFF file holds it: a body of odd size is followed by a pad byte.
+std::string chunk(const std::string& id, const std::string& body) {
+  return id + le(static_cast<std::uint32_t>(body.size()), 4) + body + (body.size() % 2 ? std::string(1, '\0') : "");
+}
+
+// A mono 8-bit WAVE file of `bytes` data bytes at `rate` bytes a second; `beforeData` stands between
+// the format and the data.
+std::string wave(std::uint32_t rate, std::uint32_t bytes, const std::string& beforeData = "") {
   std::string fmt = le(1, 2) + le(1, 2) + le(rate, 4) + le(rate, 4) + le(1, 2) + le(8, 2);
-  std::string body = "WAVE" + std::string("fmt ") + le(16, 4) + fmt + "data" + le(bytes, 4) + std::string(bytes, '\x80');
+  std::string body = "WAVE" + chunk("fmt ", fmt) + beforeData + chunk("data", std::string(bytes, '\x80'));
   return "RIFF" + le(static_cast<std::uint32_t>(body.size()), 4) + body;
 }
 
@@ -77,6 +84,21 @@ TEST(WaveSeconds, ClaimsBeyondTheBytesAreRefused) {
   EXPECT_LT(platform::host::waveSeconds(cut), 0);
   EXPECT_LT(platform::host::waveSeconds("RIFF"), 0);
   EXPECT_LT(platform::host::waveSeconds(wave(0, 10)), 0);
+}
+
+TEST(WaveSeconds, WalksPastPaddedChunksAndRefusesOtherContainers) {
+  auto renamed = [](std::string file, std::size_t at, const char* id) { return file.replace(at, 4, id); };
+  struct Case {
+    const char* what;
+    std::string file;
+    double seconds;  // negative: refused
+  };
+  const std::string list = chunk("LIST", "INFOISFT" + le(3, 4) + std::string("ab\0", 3));  // 15 bytes and a pad
+  for (const Case& c : {Case{"odd LIST chunk and its pad byte", wave(8000, 2000, list), 0.25},
+                        Case{"not RIFF", renamed(wave(8000, 2000), 0, "RIFX"), -1},
+                        Case{"not WAVE", renamed(wave(8000, 2000), 8, "AVI "), -1}}) {
+    EXPECT_DOUBLE_EQ(platform::host::waveSeconds(c.file), c.seconds) << c.what;
+  }
 }
 
 TEST(DesktopSound, SimulatesWithoutHostAndEndsByTheSeededChance) {

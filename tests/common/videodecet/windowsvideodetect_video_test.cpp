@@ -34,7 +34,11 @@ TEST(VideoDetector, EachNewImageGoesThroughTheTrackerAndNoActionsAreReported) {
   detector->AddNewframeCallback(std::make_shared<std::function<void()>>([&runs] { ++runs; }));
   tracker->setFaces({face(10), face(50)});
   w.serve();
-  detector->Update(0);
+  // The first step after Initialize shows picture 1: a new frame.
+  EXPECT_TRUE(detector->Update(0));
+  EXPECT_EQ(detector->currentframe, 1);
+  EXPECT_EQ(runs, 1);
+  ASSERT_NE(detector->GetFaces(), nullptr);
   w.serve();
   for (int i = 0; i < 10 && !tracker->lastFrameSize(); ++i) {
     w.serve();

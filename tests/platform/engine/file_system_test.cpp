@@ -140,6 +140,20 @@ TEST_F(FileSystemTest, TimeStampChangesWithTheFile) {
   EXPECT_FALSE(files_.timeStamp("docs:missing"));
 }
 
+TEST_F(FileSystemTest, PathsAreRefusedBeforeTheFoldersAreSet) {
+  FileSystem unset;
+  // Taken below no folder at all, these would name the fixture's real file and folder.
+  const std::string file = (base_ / "docs/a.json").relative_path().string();
+  const std::string folder = (base_ / "docs/seq").relative_path().string();
+  for (const std::string& path : {std::string("docs:"), "docs:" + file, "root:" + folder}) {
+    EXPECT_FALSE(unset.resolve(path)) << path;
+    EXPECT_FALSE(unset.exists(path)) << path;
+  }
+  EXPECT_FALSE(unset.readFile("comm:" + file));
+  EXPECT_FALSE(unset.timeStamp("docs:" + file));
+  EXPECT_EQ(unset.countFiles("docs:" + folder, "*"), 0u);
+}
+
 TEST(FileSystem, FoldersMustExistAndPathsJoin) {
   FileSystem files;
   EXPECT_FALSE(files.exists("docs:a"));

@@ -28,6 +28,10 @@ TEST(Utf8Text, KeepsValidTextAndMarksEachBadByte) {
       {"\xE0\x80\xAF", kMark + kMark + kMark},
       {"\xED\xA0\x80", kMark + kMark + kMark},
       {"\xF4\x90\x80\x80", kMark + kMark + kMark + kMark},
+      // Lead bytes that start no character, though continuation bytes follow them.
+      {"\xC1\xBF", kMark + kMark},
+      {"\xF5\x80\x80\x80", kMark + kMark + kMark + kMark},
+      {"\xF8\x88\x80\x80\x80", kMark + kMark + kMark + kMark + kMark},
       // The edges that are valid.
       {"\xED\x9F\xBF\xF4\x8F\xBF\xBF\xE0\xA0\x80\xF0\x90\x80\x80", "\xED\x9F\xBF\xF4\x8F\xBF\xBF\xE0\xA0\x80\xF0\x90\x80\x80"},
   };

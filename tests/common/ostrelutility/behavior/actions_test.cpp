@@ -311,6 +311,25 @@ TEST(ParticleLeaves, PositionFollowsTheTrackedActionWithinItsRange) {
   EXPECT_NEAR(list[0]->globaloffset.z, -0.3f * std::sqrt(2.0f), 1e-5);
 }
 
+TEST(ParticleLeaves, EachAxisIsClampedByItsOwnRangeBothWays) {
+  EffectHarness<> h;
+  ParticleList list{std::make_shared<ParticleNode>()};
+  h.blackboard.set(kParticleScope, static_cast<const ParticleList*>(&list));
+  auto node = make("ParticlePositionManipulate", {{"Scale", "1,1,1"}, {"Range", "0.5,0.25,0.125"}});
+  struct Step {
+    glm::vec2 centre;
+    float half;  // of the rectangle; its diagonal is 2 x sqrt(2) x half
+    glm::vec3 offset;
+  };
+  // Every move overshoots every range: out one way, then back past the other bound.
+  for (const Step& s : {Step{{0, 0}, 0.1f, {0, 0, 0}}, Step{{1, -1}, 0.3f, {0.5f, -0.25f, 0.125f}},
+                        Step{{-1, 1}, 0.1f, {-0.5f, 0.25f, -0.125f}}}) {
+    h.blackboard.set(kActiveTarget, ScriptedDetector::action(kPalm, s.centre, s.half));
+    EXPECT_EQ(h.run(*node), SUCCESS);
+    EXPECT_EQ(list[0]->globaloffset, s.offset) << "centre " << s.centre.x << ", " << s.centre.y;
+  }
+}
+
 TEST(TimeLeaves, SlowdownAndRecoverRescaleTheFrameTime) {
   EffectHarness<> h;
   auto slow = make("TimeSlowdown", {{"speed", 2}});

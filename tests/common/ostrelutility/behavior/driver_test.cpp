@@ -165,6 +165,22 @@ TEST_F(Driver, UnloadClearsTheServiceAndReleasesTheObjects) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "service initialize"), 1);
 }
 
+TEST_F(Driver, DestroyedWithAPackageLoadedClearsTheServiceAndReleasesTheObjects) {
+  ASSERT_TRUE(fx().LoadResource("docs:brisvel/pkg/pkg.json"));
+  detector->setFaces({{360, 640}});
+  fx().Update(0.1, nullptr);
+  // The scene keeps its nodes; what the model leaves behind shows whether it was released.
+  platform::SceneNode* node = fox()->node;
+  const std::shared_ptr<platform::RenderComponent> tail = fox()->GetMeshNode("tail.mesh")->render;
+  ASSERT_NE(node->parent(), nullptr);
+  ASSERT_TRUE(tail->HasRenderProperty(platform::RenderProperty::Show));
+  fx().setRunner(nullptr);
+  driver.reset();
+  EXPECT_EQ(messages().back(), "service clear");
+  EXPECT_EQ(node->parent(), nullptr) << "detached from the person";
+  EXPECT_FALSE(tail->HasRenderProperty(platform::RenderProperty::Show));
+}
+
 TEST_F(Driver, ATreeThatDoesNotLoadRefusesThePackage) {
   struct Case {
     const char* tree;
