@@ -400,6 +400,9 @@ TEST_F(Models, EntriesThatDoNotFitAreDroppedWithAWarningAndTheRestLoad) {
        "an \"animation\" without \"skeleton\""},
       {R"({"name": "x.mesh", "animation": "a.anim", "skeleton": "s.skel", "framecount": 30, )" + mat + ", " + box + "}",
        "an \"animation\" without a positive \"maxbonecnt\""},
+      {R"({"name": "x.mesh", "animation": "a.anim", "skeleton": "s.skel", "maxbonecnt": 0, "framecount": 30, )" + mat +
+           ", " + box + "}",
+       "an \"animation\" without a positive \"maxbonecnt\""},
       {R"({"name": "x.mesh", "animation": "a.anim", "skeleton": "s.skel", "maxbonecnt": 60, )" + mat + ", " + box + "}",
        "an \"animation\" without \"framecount\""},
   };
