@@ -115,6 +115,7 @@ TEST_F(Models, AFolderGivesOneChildPerMeshWithItsMaterialTexturesAndBox) {
   EXPECT_EQ(body->skeleton->resource()->animationType, 1);
   EXPECT_EQ(body->skeleton->resource()->skeleton, "docs:fox/fox.skel");
   EXPECT_EQ(body->skeleton->resource()->animation, "docs:fox/run.anim");
+  EXPECT_EQ(body->skeleton->intervalFrom(), 0);
   EXPECT_EQ(body->skeleton->intervalTo(), 29);
   ASSERT_TRUE(tail->skeleton->resource());
   EXPECT_EQ(tail->skeleton->resource()->animationType, 0);
