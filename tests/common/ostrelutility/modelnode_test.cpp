@@ -115,6 +115,7 @@ TEST_F(Models, AFolderGivesOneChildPerMeshWithItsMaterialTexturesAndBox) {
   EXPECT_EQ(body->skeleton->resource()->animationType, 1);
   EXPECT_EQ(body->skeleton->resource()->skeleton, "docs:fox/fox.skel");
   EXPECT_EQ(body->skeleton->resource()->animation, "docs:fox/run.anim");
+  EXPECT_EQ(body->skeleton->intervalFrom(), 0);
   EXPECT_EQ(body->skeleton->intervalTo(), 29);
   ASSERT_TRUE(tail->skeleton->resource());
   EXPECT_EQ(tail->skeleton->resource()->animationType, 0);
@@ -399,6 +400,9 @@ TEST_F(Models, EntriesThatDoNotFitAreDroppedWithAWarningAndTheRestLoad) {
       {R"({"name": "x.mesh", "animation": "a.anim", "maxbonecnt": 60, "framecount": 30, )" + mat + ", " + box + "}",
        "an \"animation\" without \"skeleton\""},
       {R"({"name": "x.mesh", "animation": "a.anim", "skeleton": "s.skel", "framecount": 30, )" + mat + ", " + box + "}",
+       "an \"animation\" without a positive \"maxbonecnt\""},
+      {R"({"name": "x.mesh", "animation": "a.anim", "skeleton": "s.skel", "maxbonecnt": 0, "framecount": 30, )" + mat +
+           ", " + box + "}",
        "an \"animation\" without a positive \"maxbonecnt\""},
       {R"({"name": "x.mesh", "animation": "a.anim", "skeleton": "s.skel", "maxbonecnt": 60, )" + mat + ", " + box + "}",
        "an \"animation\" without \"framecount\""},

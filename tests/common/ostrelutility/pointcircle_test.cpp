@@ -67,9 +67,26 @@ TEST_F(PointsAndDiscs, PointRenderHasNoTransformAndShowsOnEveryCall) {
   r.SetShow(true);
   r.SetShow(true);
   EXPECT_EQ(r.render->propertySets(platform::RenderProperty::Show), 2);
+  // One point of three: the first vertex alone is set and uploaded.
   r.Update({{0.25f, 0.5f}});
+  EXPECT_EQ(r.render->lastUpload(), std::make_pair(std::size_t{0}, std::size_t{0}));
   EXPECT_EQ(r.render->drawnVertex(0, 0), glm::vec4(0.25f, 0.5f, 0, 1));
   EXPECT_EQ(r.render->drawnVertex(0, 1), glm::vec4(0.0f));
+  EXPECT_EQ(r.render->drawnVertex(0, 2), glm::vec4(0.0f));
+  // As many points as vertices, then more: every vertex is set, the extra points are ignored.
+  r.Update({{-0.5f, 0.25f}, {0.5f, -0.25f}, {0.75f, 0.75f}});
+  EXPECT_EQ(r.render->lastUpload(), std::make_pair(std::size_t{0}, std::size_t{2}));
+  EXPECT_EQ(r.render->drawnVertex(0, 0), glm::vec4(-0.5f, 0.25f, 0, 1));
+  EXPECT_EQ(r.render->drawnVertex(0, 1), glm::vec4(0.5f, -0.25f, 0, 1));
+  EXPECT_EQ(r.render->drawnVertex(0, 2), glm::vec4(0.75f, 0.75f, 0, 1));
+  r.Update({{0.125f, 0.125f}, {0.25f, 0.25f}, {0.375f, 0.375f}, {1, 1}, {-1, -1}});
+  EXPECT_EQ(r.render->lastUpload(), std::make_pair(std::size_t{0}, std::size_t{2}));
+  EXPECT_EQ(r.render->drawnVertexCount(), 3u);
+  EXPECT_EQ(r.vertexstream->vertexCount(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    const float v = 0.125f * static_cast<float>(i + 1);
+    EXPECT_EQ(r.render->drawnVertex(0, i), glm::vec4(v, v, 0, 1)) << i;
+  }
 }
 
 TEST_F(PointsAndDiscs, FourPointDiscIsAClosedFan) {

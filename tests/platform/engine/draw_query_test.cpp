@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+
 #include "platform/engine/bind.h"
 #include "platform/engine/light.h"
+#include "platform/engine/node_world.h"
 #include "platform/engine/physics.h"
 #include "tests/support/resources.h"
 
@@ -90,6 +94,38 @@ TEST_F(DrawQuery, DepthIsTheBoxInWorldSpace) {
   EXPECT_FLOAT_EQ(objects[1].worldBox.min.z, -150.0f);
 }
 
+// A node without a transform of its own (a model's part, a point list) takes the world transform
+// of its nearest ancestor that has one, and is drawn there.
+TEST_F(DrawQuery, ANodeWithoutATransformIsDrawnAtItsParentsWorldTransform) {
+  camera(0);
+  Drawable outer{&scene().createNode(), platform::TransformComponent::create(), nullptr};
+  outer.node->AttachComponent(outer.trans);
+  outer.trans->SetLocalPosition({100, 0, 0});
+  Drawable parent{&scene().createNode(), platform::TransformComponent::create(), nullptr};
+  parent.node->AttachComponent(parent.trans);
+  parent.trans->SetLocalPosition({10, 0, -5});
+  parent.trans->SetLocalScale({2, 2, 2});
+  outer.node->AttachNode(*parent.node);
+  auto bare = [&](platform::SceneNode& above) {
+    Drawable d{&scene().createNode(), nullptr, RenderComponent::create()};
+    d.node->AttachComponent(d.render);
+    d.render->PushMetadata(platform::MaterialDescriptor{"comm:m.material"});
+    d.render->PushMetadata(platform::QuadMeshDescriptor{});
+    EXPECT_TRUE(d.render->CreateResource());
+    d.render->EraseRenderProperty(platform::RenderProperty::Cull);
+    d.render->SetBindBox(AABB({-1, -1, 0}, {1, 1, 0}));
+    above.AttachNode(*d.node);
+    return d;
+  };
+  const Drawable part = bare(*parent.node);
+  const Drawable inner = bare(*part.node);  // below another node without one
+  EXPECT_EQ(platform::worldTransformOf(*part.node), parent.trans->GetWorldTransform());
+  EXPECT_EQ(platform::worldTransformOf(*inner.node), parent.trans->GetWorldTransform());
+  const auto objects = platform::drawnObjects(scene());
+  ASSERT_EQ(objects.size(), 2u);
+  for (const auto& o : objects) EXPECT_EQ(o.worldBox, AABB({108, -2, -5}, {112, 2, -5}));
+}
+
 TEST_F(DrawQuery, CulledObjectsOutsideTheViewAreNotDrawn) {
   auto c = camera(0);
   ASSERT_TRUE(c->Recalculate());
@@ -146,6 +182,20 @@ TEST(BindRect, PointTestFollowsTheNodeTransform) {
   EXPECT_FALSE(rect->isInBound({201, 0}));
   EXPECT_FALSE(rect->isInBound({-1, 0}));
   EXPECT_FALSE(rect->isInBound({100, 51}));
+  // Points on the edges hit.
+  for (glm::vec2 edge : {glm::vec2(0, 0), glm::vec2(200, 0), glm::vec2(100, -50), glm::vec2(100, 50)})
+    EXPECT_TRUE(rect->isInBound(edge)) << edge.x << ", " << edge.y;
+  // A node tilted about x or y by 60 degrees shows the rectangle half as high or half as wide.
+  t->SetLocalScale({1, 1, 1});
+  t->SetLocalPosition({0, 0, 0});
+  t->SetLocalRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(1, 0, 0)));
+  EXPECT_TRUE(rect->isInBound({49, 12}));
+  EXPECT_FALSE(rect->isInBound({0, 13}));
+  EXPECT_FALSE(rect->isInBound({0, -13}));
+  t->SetLocalRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0)));
+  EXPECT_TRUE(rect->isInBound({24, 24}));
+  EXPECT_FALSE(rect->isInBound({26, 0}));
+  EXPECT_FALSE(rect->isInBound({-26, 0}));
 }
 
 TEST(RigidBody, RefusesANegativeMassAndKeepsItsShape) {

@@ -154,6 +154,10 @@ TEST_F(Emitters, SizeAlphaAndColourFollowTheModifierOverTheLife) {
   EXPECT_NEAR(p.color.a, 0.75f, 1e-5f);
   EXPECT_NEAR(p.color.r, 0.75f, 1e-5f);
   EXPECT_NEAR(p.color.b, 0.25f, 1e-5f);
+  // A parameter that follows a curve takes its multiplier as well.
+  m.SetMultiplier(ParticleParam::Alpha, 0.5f);
+  e->Update(0.25);
+  EXPECT_NEAR(e->particles()[0].color.a, 0.5f * 0.5f, 1e-5f);
 }
 
 TEST_F(Emitters, ShapesPlaceParticlesOnThemAndTheLastShapeWins) {
@@ -406,6 +410,28 @@ TEST(ParticleModifier, CurvesInterpolateByTheirTangentsAndKeepTheirPointsInOffse
   EXPECT_EQ(m.GetCurvePointCount(std::nullopt), 0);
 }
 
+// Points that do not span 0 to 1: each segment is interpolated over its own offsets, and a tangent
+// is a slope per unit of offset, so it counts by the segment's length.
+TEST(ParticleModifier, CurvesInterpolateWithinEachSegment) {
+  platform::ParticleModifier m;
+  const auto p = ParticleParam::Alpha;
+  m.AddCurve(p);
+  for (glm::vec2 at : {glm::vec2(0.2f, 0.0f), glm::vec2(0.4f, 1.0f), glm::vec2(0.8f, 0.0f)})
+    m.AddCurvePoint(p, {at, 0, 0, TangentMode::Linear, TangentMode::Linear});
+  EXPECT_EQ(m.Interpolate(p, 0.1f), 0.0f);
+  EXPECT_NEAR(m.Interpolate(p, 0.3f), 0.5f, 1e-5f);
+  EXPECT_NEAR(m.Interpolate(p, 0.6f), 0.5f, 1e-5f);
+  EXPECT_NEAR(m.Interpolate(p, 0.7f), 0.25f, 1e-5f);
+  EXPECT_EQ(m.Interpolate(p, 0.9f), 0.0f);
+
+  const auto q = ParticleParam::Scale;
+  m.AddCurve(q);
+  m.AddCurvePoint(q, {{0.5f, 0.0f}, 0, 2.0f, TangentMode::Free, TangentMode::Free});
+  m.AddCurvePoint(q, {{1.0f, 0.0f}, 0, 0, TangentMode::Free, TangentMode::Free});
+  // Half way: the Hermite weight of the start tangent is 1/8, times the length 0.5 and the slope 2.
+  EXPECT_NEAR(m.Interpolate(q, 0.75f), 0.125f, 1e-6f);
+}
+
 TEST(ParticleModifier, ColourGradientsInterpolateLinearlyBetweenTheirPoints) {
   platform::ParticleModifier m;
   m.AddColorGradient();
@@ -416,6 +442,7 @@ TEST(ParticleModifier, ColourGradientsInterpolateLinearlyBetweenTheirPoints) {
   EXPECT_EQ(m.GetColorOffset(1), 0.5f);
   EXPECT_EQ(m.GetColorPoint(1), glm::vec3(0, 1, 0));
   EXPECT_EQ(m.InterpolateColor(0.25f), glm::vec3(0.5f, 0.5f, 0.0f));
+  EXPECT_EQ(m.InterpolateColor(0.75f), glm::vec3(0.0f, 0.5f, 0.5f));
   EXPECT_EQ(m.InterpolateColor(-1.0f), glm::vec3(1, 0, 0));
   m.RemoveColorPoint(0);
   EXPECT_EQ(m.GetColorPoint(0), glm::vec3(0, 1, 0));

@@ -94,6 +94,20 @@ TEST_F(Skeletons, ALoopWrapsInsideItsInterval) {
   EXPECT_LT(s->currentFrame(), 20.0);
 }
 
+// An interval of one frame is usable: a run ends on it, a loop stays on it.
+TEST_F(Skeletons, AOneFrameIntervalPlays) {
+  for (bool loop : {false, true}) {
+    auto s = loaded(0, 29);
+    s->SetLoop(loop);
+    s->SetAnimationInterval(7, 7);
+    EXPECT_DOUBLE_EQ(s->currentFrame(), 7.0);
+    s->Play();
+    EXPECT_EQ(s->Update(kFrame), loop ? SkeletonState::Playing : SkeletonState::Done) << loop;
+    EXPECT_DOUBLE_EQ(s->currentFrame(), 7.0);
+  }
+  EXPECT_FALSE(w.log().contains("interval is empty"));
+}
+
 TEST_F(Skeletons, ResetAndIntervalsKeepTheFrameInside) {
   auto s = loaded(0, 29);
   s->Reset(12);

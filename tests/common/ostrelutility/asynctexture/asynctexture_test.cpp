@@ -239,6 +239,61 @@ TEST(AsyncTextureLoading, FramesAreShownWhenTheirLoadCompletes) {
   EXPECT_FALSE(s->textures[3][0]->premultipliedAlpha());
 }
 
+// While a load is pending the due frame waits: it is not taken, nothing more is asked for, and the
+// frame shown stays the one shown before.
+TEST(AsyncTextureLoading, AFrameFallingDueWhileALoadIsPendingWaitsForIt) {
+  SequenceWorld w;
+  auto s = load(w, 10);
+  s->Preloading();
+  w.serve();
+  s->Update(1.0 / 30);  // frame 2, loaded ahead, becomes due: frame 3 is asked for
+  ASSERT_EQ(w.ws.outstandingCalls(), 1u);
+  auto r = s->Update(1.0 / 30);
+  EXPECT_EQ(r.frame, 3);
+  EXPECT_EQ(s->currentOrder, 2);
+  EXPECT_EQ(w.ws.outstandingCalls(), 1u);
+  EXPECT_EQ(SequenceWorld::frameOf(r.rgb), 1);
+  // Once frame 3 is in, the sequence takes it and asks for frame 4.
+  w.serve();
+  s->Update(0);
+  EXPECT_EQ(s->currentOrder, 3);
+  EXPECT_EQ(w.ws.outstandingCalls(), 1u);
+  w.serve();
+  EXPECT_EQ(SequenceWorld::frameOf(s->Update(0).rgb), 3);
+}
+
+// A loop of frames 0 to 2 whose clock jumps from 0 to 2 while frame 1 loads: frame 2 is held, so
+// taking it would ask for nothing; the sequence still waits for frame 1, showing what it showed.
+TEST(AsyncTextureLoading, AJumpPastAFrameStillLoadingToAHeldFrameWaitsAllTheSame) {
+  SequenceWorld w;
+  w.frames("loop", 3, 0);
+  auto s = AsyncTexture::create();
+  ASSERT_TRUE(s->SequentialLoad(30, true, 0, "docs:loop/output%04d.png"));
+  s->AutoSkip();
+  s->Preloading();  // frames 0 and 1
+  w.serve();
+  s->Update(2.0 / 30);  // frame 2 is asked for
+  w.serve();            // and held; frame 1 is neither previous, current nor next: dropped
+  std::vector<int> held;
+  for (auto& [k, list] : s->textures) held.push_back(k);
+  ASSERT_EQ(held, (std::vector<int>{0, 2}));
+  auto r = s->Update(1.0 / 30);  // round to frame 0: frame 1 is asked for again
+  ASSERT_EQ(r.frame, 0);
+  ASSERT_TRUE(s->isLoading);
+  ASSERT_EQ(SequenceWorld::frameOf(r.rgb), 2);
+  ASSERT_EQ(w.ws.outstandingCalls(), 1u);
+
+  r = s->Update(2.0 / 30);
+  EXPECT_EQ(r.frame, 2);
+  EXPECT_EQ(s->currentOrder, 0);
+  EXPECT_EQ(SequenceWorld::frameOf(r.rgb), 2);
+  EXPECT_EQ(w.ws.outstandingCalls(), 1u);
+  w.serve();
+  r = s->Update(0);
+  EXPECT_EQ(s->currentOrder, 2);
+  EXPECT_EQ(SequenceWorld::frameOf(r.rgb), 2);
+}
+
 TEST(AsyncTextureLoading, PremultipliedAndKeptSourceReachTheTexture) {
   SequenceWorld w;
   auto s = load(w, 3);
