@@ -248,3 +248,5 @@ double clamp(double v, double minValue, double maxValue) {
   if (v > maxValue) return maxValue;
   return v;
 }
+
+double elapsedSeconds(double seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0; }

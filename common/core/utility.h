@@ -61,3 +61,7 @@ std::optional<ScriptVector> tovector(std::string_view str);
 
 // minValue when v < minValue (tested first), else maxValue when v > maxValue, else v.
 double clamp(double v, double minValue, double maxValue);
+
+// The seconds a frame time moves a clock on by: a time that is not finite or is negative counts
+// as none.
+double elapsedSeconds(double seconds);

@@ -100,7 +100,7 @@ void SequenceAnimation::Ramp::start(double& value, double target, double seconds
 
 void SequenceAnimation::Ramp::step(double& value, double dt) {
   if (!active) return;
-  elapsed += dt > 0 ? dt : 0;  // a negative or NaN step counts as none
+  elapsed += elapsedSeconds(dt);
   if (elapsed >= time) {
     value = to;
     active = false;

@@ -46,19 +46,21 @@ std::shared_ptr<IndexStream> makeQuadIndices() {
 }
 
 std::optional<std::string> materialTextName(const std::string& text) {
+  // Texts written on any system: a carriage return is a blank like space and tab.
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
   std::optional<std::string> name;
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string_view line(text.data() + start, end - start);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && blank(line.back())) line.remove_suffix(1);
+    while (!line.empty() && blank(line.front())) line.remove_prefix(1);
     constexpr std::string_view kDefine = "#MATERIAL_DEFINE";
     if (!name && line.substr(0, kDefine.size()) == kDefine && line.size() > kDefine.size() &&
-        (line[kDefine.size()] == ' ' || line[kDefine.size()] == '\t')) {
+        blank(line[kDefine.size()])) {
       std::string_view rest = line.substr(kDefine.size());
-      while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+      while (!rest.empty() && blank(rest.front())) rest.remove_prefix(1);
       if (!rest.empty()) name = std::string(rest);
     } else if (name && line == "#END_DEFINE") {
       return name;

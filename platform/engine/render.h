@@ -67,7 +67,8 @@ using RenderDescriptor = std::variant<RenderTextureDescriptor, MaterialDescripto
                                       QuadMeshDescriptor, MeshFileDescriptor, MaterialTextDescriptor>;
 
 // The name a material text defines: the word after "#MATERIAL_DEFINE" on the first line that starts
-// with it, when a line "#END_DEFINE" follows; nothing otherwise.
+// with it, when a line "#END_DEFINE" follows; nothing otherwise. Space, tab and carriage return
+// are blanks around the words of a line.
 std::optional<std::string> materialTextName(const std::string& text);
 
 // The built-in quad's streams: positions (3 floats) and texture coordinates (2 floats), four

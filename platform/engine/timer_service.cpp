@@ -6,6 +6,18 @@
 
 namespace platform {
 
+namespace {
+
+// The first time on the timer's beat (due + k * interval) after `now`. Computed, not stepped to, so
+// that the cost does not grow with the time skipped; where `now` is so large that a step of the
+// interval is lost in rounding, the next representable time after it.
+double nextBeatAfter(double due, double interval, double now) {
+  const double next = due + (std::floor((now - due) / interval) + 1.0) * interval;
+  return next > now && std::isfinite(next) ? next : std::nextafter(now, INFINITY);
+}
+
+}  // namespace
+
 void TimerService::setTime(double seconds) {
   if (!std::isfinite(seconds) || seconds < now_) throw std::logic_error("time cannot go back");
   now_ = seconds;
@@ -20,12 +32,9 @@ void TimerService::Resume() {
   ++resume_count_;
   if (!paused_) return;
   paused_ = false;
-  for (auto& t : timers_) {
-    if (t.next_due > now_) continue;
-    // Skip what fell due while paused; stay on the timer's own beat.
-    const double missed = std::floor((now_ - t.next_due) / t.interval) + 1.0;
-    t.next_due += missed * t.interval;
-  }
+  // Skip what fell due while paused; stay on the timer's own beat.
+  for (auto& t : timers_)
+    if (t.next_due <= now_) t.next_due = nextBeatAfter(t.next_due, t.interval, now_);
 }
 
 void TimerService::RegisterTimerCallback(EntryHandle agent, const std::string& name, double interval) {
@@ -58,10 +67,11 @@ std::vector<TimerFiring> TimerService::takeDue() {
   std::vector<TimerFiring> out;
   if (paused_) return out;
   for (auto& t : timers_) {
-    while (t.next_due <= now_) {
+    for (int n = 0; n < kMaxFiringsPerFrame && t.next_due <= now_; ++n) {
       out.push_back({t.agent, t.name, t.next_due});
       t.next_due += t.interval;
     }
+    if (t.next_due <= now_) t.next_due = nextBeatAfter(t.next_due, t.interval, now_);
   }
   std::stable_sort(out.begin(), out.end(), [](const TimerFiring& a, const TimerFiring& b) { return a.due < b.due; });
   return out;

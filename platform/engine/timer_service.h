@@ -48,7 +48,11 @@ class TimerService {
   const std::vector<TimerRegistration>& registrations() const { return timers_; }
 
   // Every firing due by the current time value, in time order (registration order among equal
-  // times), once per interval passed; moves each timer's schedule on. Nothing while paused.
+  // times), once per interval passed but at most kMaxFiringsPerFrame times per timer: after a
+  // longer stall the rest is dropped, as while paused, and the timer goes on at its next interval
+  // after the current time. So a frame's firings stay bounded however long it lasted. Moves each
+  // timer's schedule on. Nothing while paused.
+  static constexpr int kMaxFiringsPerFrame = 4;
   std::vector<TimerFiring> takeDue();
 
  private:

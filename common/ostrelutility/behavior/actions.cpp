@@ -324,8 +324,7 @@ slv::Status TargetSetStage::tick(slv::Tick& tick) {
 namespace {
 
 // Stores the new multiplier and the frame time scaled by it.
-slv::Status rescale(slv::Tick& tick, double m) {
-  const double t = *number(tick, kTimeSpan);
+slv::Status rescale(slv::Tick& tick, double t, double m) {
   tick.blackboard->set(kTimeSpan, t * m);
   tick.blackboard->set(kTimeMultiper, m);
   return SUCCESS;
@@ -343,10 +342,11 @@ TimeSlowdown::TimeSlowdown(const nlohmann::json& properties, const std::any&) {
   speed = requiredNumber(properties, "speed", name);
 }
 slv::Status TimeSlowdown::tick(slv::Tick& tick) {
-  const double* t = number(tick, kTimeSpan);
-  if (!speed || !t) return FAILURE;
+  const double* span = number(tick, kTimeSpan);
+  if (!speed || !span) return FAILURE;
+  const double t = elapsedSeconds(*span);
   // Kept within 0 and 1 whatever the sign of "speed".
-  return rescale(tick, std::clamp(multiplier(tick) - *speed * *t, 0.0, 1.0));
+  return rescale(tick, t, std::clamp(multiplier(tick) - *speed * t, 0.0, 1.0));
 }
 
 TimeRecover::TimeRecover(const nlohmann::json& properties, const std::any&) {
@@ -354,9 +354,10 @@ TimeRecover::TimeRecover(const nlohmann::json& properties, const std::any&) {
   speed = requiredNumber(properties, "speed", name);
 }
 slv::Status TimeRecover::tick(slv::Tick& tick) {
-  const double* t = number(tick, kTimeSpan);
-  if (!speed || !t) return FAILURE;
-  return rescale(tick, std::clamp(multiplier(tick) + *speed * *t, 0.0, 1.0));
+  const double* span = number(tick, kTimeSpan);
+  if (!speed || !span) return FAILURE;
+  const double t = elapsedSeconds(*span);
+  return rescale(tick, t, std::clamp(multiplier(tick) + *speed * t, 0.0, 1.0));
 }
 
 // ---- conditions ----

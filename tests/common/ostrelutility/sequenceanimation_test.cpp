@@ -152,7 +152,8 @@ TEST(SequenceAnimation, FadesRampRealFpsAndRealAlphaAndNothingElse) {
   EXPECT_DOUBLE_EQ(q.realfps, 17.5);
   q.UpdateFps(-1);
   q.UpdateFps(std::nan(""));
-  EXPECT_DOUBLE_EQ(q.realfps, 17.5);  // steps below 0 or NaN count as none
+  q.UpdateFps(std::numeric_limits<double>::infinity());
+  EXPECT_DOUBLE_EQ(q.realfps, 17.5);  // steps below 0, NaN or infinite count as none
   q.UpdateFps(1);
   EXPECT_DOUBLE_EQ(q.realfps, 12.5);
   q.UpdateFps(1);

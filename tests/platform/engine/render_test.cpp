@@ -178,6 +178,22 @@ TEST(RenderComponent, PropertiesAreCountedAndParametersKept) {
   EXPECT_EQ(r->GetParameter(8), nullptr);
 }
 
+TEST(MaterialText, TheNameIsTheWordAfterTheDefineBetweenBlanks) {
+  const std::optional<std::string> none;
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"#MATERIAL_DEFINE Glow\nRENDER_QUEUE = TRANSPARENT\n#END_DEFINE", "Glow"},
+      {"#MATERIAL_DEFINE \rGlow\n#END_DEFINE", "Glow"},
+      {"#MATERIAL_DEFINE\rGlow\n#END_DEFINE", "Glow"},
+      {"\r\t#MATERIAL_DEFINE\t Glow \r\r\n \r#END_DEFINE\r\n", "Glow"},
+      {"#MATERIAL_DEFINE a\n#MATERIAL_DEFINE b\n#END_DEFINE", "a"},
+      {"#MATERIAL_DEFINEGlow\n#END_DEFINE", none},
+      {"#MATERIAL_DEFINE \r\n#END_DEFINE", none},
+      {"#MATERIAL_DEFINE Glow\n", none},
+      {"#END_DEFINE\n#MATERIAL_DEFINE Glow", none},
+  };
+  for (const auto& [text, name] : cases) EXPECT_EQ(platform::materialTextName(text), name) << text;
+}
+
 TEST(Texture, DecodesPngFilesAndWritableStreams) {
   testsupport::ResourceWorld w;
   w.writePng("docs:a.png", 92, 46, {10, 20, 30, 255});

@@ -30,6 +30,55 @@ TEST(TimerService, FiresOncePerIntervalPassedFromRegistration) {
   EXPECT_THROW(t.setTime(4.0), std::logic_error);
 }
 
+TEST(TimerService, AFrameFiresATimerAtMostFourTimesAndGoesOnOnItsBeat) {
+  // Registered at 0.5 with an interval of 1 s, then one frame ending at `end`.
+  struct Case {
+    double end;
+    std::vector<double> due;
+    double next;  // the next firing after the frame
+  } cases[] = {
+      {4.6, {1.5, 2.5, 3.5, 4.5}, 5.5},
+      {5.5, {1.5, 2.5, 3.5, 4.5}, 6.5},  // 5.5 is the fifth: dropped, the beat kept
+      {8.2, {1.5, 2.5, 3.5, 4.5}, 8.5},
+      {1e10, {1.5, 2.5, 3.5, 4.5}, 1e10 + 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    TimerService t;
+    t.setTime(0.5);
+    t.RegisterTimerCallback(7, "OnTimeCallback", 1.0);
+    t.setTime(c.end);
+    EXPECT_EQ(dueTimes(t), c.due);
+    EXPECT_EQ(t.registrations()[0].next_due, c.next);
+    EXPECT_TRUE(t.takeDue().empty());
+    t.setTime(c.next);
+    EXPECT_EQ(dueTimes(t), (std::vector<double>{c.next}));
+  }
+}
+
+TEST(TimerService, FarFromZeroTheNextFiringStillComesAfterTheTime) {
+  // At 1e20 a step of 1 s is lost in rounding: the timer must still not be due again at once.
+  TimerService t;
+  t.RegisterTimerCallback(1, "a", 1.0);
+  t.RegisterTimerCallback(2, "b", 1.0);
+  t.setTime(1e20);
+  EXPECT_EQ(t.takeDue().size(), 8u);
+  EXPECT_TRUE(t.takeDue().empty());
+  EXPECT_GT(t.registrations()[0].next_due, 1e20);
+  // So too after a pause.
+  t.Pause();
+  t.setTime(1e21);
+  t.Resume();
+  EXPECT_TRUE(t.takeDue().empty());
+  EXPECT_GT(t.registrations()[1].next_due, 1e21);
+  // The intervals skipped by a tiny timer do not fit a double: it still fires on the next frame.
+  t.RegisterTimerCallback(3, "tiny", 1e-300);
+  t.setTime(1e22);
+  EXPECT_EQ(t.takeDue().size(), 12u);
+  t.setTime(2e22);
+  EXPECT_EQ(t.takeDue().size(), 12u);
+}
+
 TEST(TimerService, PausedFiringsAreDroppedAndTheBeatKept) {
   TimerService t;
   t.RegisterTimerCallback(1, "a", 1.0);

@@ -370,6 +370,25 @@ TEST(TimeLeaves, ANegativeSpeedKeepsTheMultiplierWithinZeroAndOne) {
   }
 }
 
+TEST(TimeLeaves, AFrameTimeThatIsNoTimeLeavesTheMultiplier) {
+  const double inf = std::numeric_limits<double>::infinity();
+  // The node, and the multiplier after a further frame of 0.125 s from 0.5.
+  for (auto [node, next] : {std::pair{"TimeSlowdown", 0.25}, {"TimeRecover", 0.75}})
+    for (double span : {std::nan(""), inf, -inf, -0.5}) {
+      SCOPED_TRACE(std::string(node) + " over " + std::to_string(span));
+      EffectHarness<> h;
+      auto n = make(node, {{"speed", 2}});
+      h.blackboard.set(kTimeMultiper, 0.5);
+      h.blackboard.set(kTimeSpan, span);
+      EXPECT_EQ(h.run(*n), SUCCESS);
+      EXPECT_EQ(*h.blackboard.getAs<double>(kTimeMultiper), 0.5);
+      EXPECT_EQ(*h.blackboard.getAs<double>(kTimeSpan), 0.0);
+      h.blackboard.set(kTimeSpan, 0.125);
+      EXPECT_EQ(h.run(*n), SUCCESS);
+      EXPECT_DOUBLE_EQ(*h.blackboard.getAs<double>(kTimeMultiper), next);
+    }
+}
+
 TEST(Conditions, TargetActionMatchesTheFirstRecordOfItsCode) {
   EffectHarness<> h;
   auto palm = make("TargetAction", {{"id", "Palm"}});
