@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/engine/utf8_text.h"
 #include "platform/host/host_scenario.h"
@@ -43,6 +47,24 @@ inline bool parseFps(const char* text, double& out) {
   out = v;
   return true;
 }
+
+// The options that take one value: a second one is refused rather than either value dropped.
+class OnceOptions {
+ public:
+  OnceOptions(std::initializer_list<std::string_view> names) : names_(names) {}
+  // False, with the reason written, when `arg` is one of them and was given before.
+  bool take(const char* tool, const std::string& arg) {
+    bool once = false;
+    for (std::string_view name : names_) once = once || name == arg;
+    if (!once || given_.insert(arg).second) return true;
+    complain(tool, arg + " is given twice; it takes one value");
+    return false;
+  }
+
+ private:
+  std::vector<std::string_view> names_;
+  std::set<std::string> given_;
+};
 
 // What is wrong with the folder an option names ("does not exist", "is a file, not a folder");
 // nothing when it is a folder.

@@ -73,12 +73,15 @@ void usage(std::FILE* out) {
                "                 %d frames. FILE is a regular file of at most %zu bytes\n"
                "  --help         this text\n"
                "\n"
-               "Paths are taken from the folder the command runs in.\n"
+               "Paths are taken from the folder the command runs in. An option with a value is given at\n"
+               "most once. Without --scenario the last line tells the view, the frames, the engine time\n"
+               "and how the run ended: \"ended cleanly\", \"ended with N ERROR lines\" or \"initialisation\n"
+               "failed\".\n"
                "Exit codes: 0 when the run ended cleanly; 1 when the run logged an ERROR, the entry did\n"
                "not start or the default folders are unusable; 2 for an unknown option, a bad value (a\n"
                "number out of its range, a folder option naming no folder) or an unusable scenario file\n"
                "(not a regular file, too large, not JSON, or not fitting the format: the message names\n"
-               "the key).\n",
+               "the key), and for an option with one value given twice.\n",
                apps::kMaxViewSize, apps::kMaxViewSize, apps::kMaxFrames, apps::kMaxFps, apps::kMaxFrames,
                game::kMaxScenarioBytes);
 }
@@ -87,8 +90,10 @@ constexpr const char* kTool = "quillmar_desktop";
 
 // 0 to go on, otherwise the exit code.
 int parse(int argc, char** argv, Options& o) {
+  apps::OnceOptions once{"--width", "--height", "--frames", "--fps", "--scenario", "--docs", "--comm", "--root"};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (!once.take(kTool, arg)) return 2;
     auto value = [&]() -> const char* {
       if (i + 1 >= argc) return nullptr;
       return argv[++i];
@@ -206,12 +211,16 @@ int main(int argc, char** argv) {
           std::printf("%s\n", line.c_str());
       }
       loop.abort();
+      int errors = 0;
+      for (const auto& line : engine.log().lines()) errors += line.level == platform::LogLevel::Error;
+      // The last line says what the exit code says.
+      const std::string ending = !initialized ? "initialisation failed"
+                                 : errors == 0
+                                     ? "ended cleanly"
+                                     : "ended with " + std::to_string(errors) + (errors == 1 ? " ERROR line" : " ERROR lines");
       std::printf("quillmar_desktop: view %dx%d, %d frames at %g fps, %g s of engine time, %s\n", o.width, o.height,
-                  ran, o.fps, engine.get<platform::TimerService>().GetTimeValue(),
-                  initialized ? "ended cleanly" : "initialisation failed");
-      if (!initialized) rc = 1;
-      for (const auto& line : engine.log().lines())
-        if (line.level == platform::LogLevel::Error) rc = 1;
+                  ran, o.fps, engine.get<platform::TimerService>().GetTimeValue(), ending.c_str());
+      if (!initialized || errors > 0) rc = 1;
     }
   }
   return rc;

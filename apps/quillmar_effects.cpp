@@ -47,8 +47,9 @@ void usage(std::FILE* out) {
                "  --frames N       frames to run, 0 .. %d (default 120)\n"
                "  --fps F          frame rate, above 0 and at most %g; each frame is one step of 1/F\n"
                "                   seconds (default 30)\n"
-               "  --press N        a press before frame N (1 .. frames); given twice, two presses in one\n"
-               "                   event. Every press switches the denoise pass\n"
+               "  --press N        a press before frame N (1 .. frames); given twice with no --load or\n"
+               "                   --unload of frame N between, two presses in one event. Every press\n"
+               "                   switches the denoise pass\n"
                "  --load N:PATH    load the effect package whose configuration is PATH (an engine path,\n"
                "                   \"docs:brisvel/sample/sample.json\"; a regular file of at most %zu bytes)\n"
                "                   before frame N (1 .. frames); a package that does not load leaves\n"
@@ -66,17 +67,20 @@ void usage(std::FILE* out) {
                "  --route R        set up the face lift on route R: post (a post effect on the main\n"
                "                   camera) or quad (a quad before the layers); default: no face lift\n"
                "  --warp-level X   the face lift's warp level, -1000 .. 1000 (default 0; below 0\n"
-               "                   counts as 0)\n"
+               "                   counts as 0); only with --route\n"
                "  --docs DIR       folder behind \"docs:\" (default assets/docs)\n"
                "  --comm DIR       folder behind \"comm:\" (default assets/comm)\n"
                "  --root DIR       writable folder behind \"root:\" (default a new temporary folder,\n"
                "                   removed at the end)\n"
                "  --help           this text\n"
                "\n"
-               "Paths are taken from the folder the command runs in.\n"
+               "The presses, loads and unloads of one frame happen in the order given. Paths are taken\n"
+               "from the folder the command runs in. An option with a value other than --press, --load\n"
+               "and --unload is given at most once.\n"
                "Exit codes: 0 when the run ended cleanly; 1 when the run logged an ERROR, the entry did\n"
                "not start or the default folders are unusable; 2 for an unknown option or a bad value (a\n"
-               "number out of its range, a frame past the run, a folder option naming no folder).\n",
+               "number out of its range, a frame past the run, a folder option naming no folder), for\n"
+               "--warp-level without --route and for an option with one value given twice.\n",
                apps::kMaxViewSize, apps::kMaxViewSize, apps::kMaxFrames, apps::kMaxFps,
                platform::FaceEffectModule::kMaxConfigBytes, imageeffect::kDeterministicWorkers);
 }
@@ -85,11 +89,16 @@ constexpr const char* kTool = "quillmar_effects";
 
 // 0 to go on, -1 after --help, otherwise the exit code.
 int parse(int argc, char** argv, Options& o) {
+  using Event = imageeffect::EffectsRunOptions::FrameEvent;
   auto& r = o.run;
   // The frame options as given, checked against --frames once every option is read.
   std::vector<std::pair<std::string, int>> atFrames;
+  apps::OnceOptions once{"--width", "--height", "--frames", "--fps", "--workers",
+                         "--route", "--warp-level", "--docs", "--comm", "--root"};
+  bool warpLevel = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (!once.take(kTool, arg)) return 2;
     const char* v = nullptr;
     auto value = [&]() { return v = (i + 1 < argc ? argv[++i] : nullptr); };
     bool ok = true;
@@ -115,20 +124,26 @@ int parse(int argc, char** argv, Options& o) {
       ok = value() && apps::parseInt(v, 1, 4, r.workers);
     } else if (arg == "--press") {
       ok = value() && apps::parseInt(v, 1, apps::kMaxFrames, n);
-      if (ok) ++r.presses[n];
+      // Presses in a row at one frame are one event: nothing of that frame comes between them.
+      if (ok) {
+        auto& events = r.events[n];
+        if (!events.empty() && events.back().kind == Event::Kind::Press) ++events.back().presses;
+        else events.push_back({Event::Kind::Press, 1, {}});
+      }
     } else if (arg == "--unload") {
       ok = value() && apps::parseInt(v, 1, apps::kMaxFrames, n);
-      if (ok) r.unloads.insert(n);
+      if (ok) r.events[n].push_back({Event::Kind::Unload, 0, {}});
     } else if (arg == "--load") {
       ok = value() != nullptr;
       const char* colon = ok ? std::strchr(v, ':') : nullptr;
       ok = colon && colon[1] != '\0' && apps::parseInt(std::string(v, colon).c_str(), 1, apps::kMaxFrames, n);
-      if (ok) r.loads[n] = colon + 1;
+      if (ok) r.events[n].push_back({Event::Kind::Load, 0, colon + 1});
     } else if (arg == "--route") {
       ok = value() && (std::strcmp(v, "post") == 0 || std::strcmp(v, "quad") == 0);
       if (ok) r.route = v[0] == 'p' ? imageeffect::EffectsRunOptions::Route::Post : imageeffect::EffectsRunOptions::Route::Quad;
     } else if (arg == "--warp-level") {
       char* end = nullptr;
+      warpLevel = true;
       ok = value() != nullptr;
       if (ok) {
         errno = 0;
@@ -148,6 +163,11 @@ int parse(int argc, char** argv, Options& o) {
       return 2;
     }
     if (n > 0) atFrames.emplace_back(arg + " " + v, n);
+  }
+  // Without a route there is no face lift for the level to set.
+  if (warpLevel && r.route == imageeffect::EffectsRunOptions::Route::None) {
+    apps::complain(kTool, "--warp-level needs --route (no face lift without one)");
+    return 2;
   }
   // A press, load or unload past the last frame would never happen.
   for (const auto& [option, frame] : atFrames)

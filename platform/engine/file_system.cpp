@@ -113,61 +113,44 @@ std::optional<fs::path> FileSystem::resolve(std::string_view path) const {
   return walk(path, look);
 }
 
-std::optional<fs::path> FileSystem::walk(std::string_view path, Look& look) const {
-  if (!configured_) {
-    refuse(path, "no folders set");
+std::optional<fs::path> FileSystem::walk(std::string_view path, Look& look, std::string* why) const {
+  const auto refused = [&](std::string_view reason) {
+    refuse(path, reason);
+    if (why) *why = reason;
     return std::nullopt;
-  }
+  };
+  if (!configured_) return refused("no folders set");
   const auto colon = path.find(':');
-  if (colon == std::string_view::npos) {
-    refuse(path, "no folder prefix");
-    return std::nullopt;
-  }
+  // A file's own path is the likely slip: say what is wanted instead.
+  if (colon == std::string_view::npos)
+    return refused("no folder prefix (an engine path begins with docs:, comm: or root:)");
   const std::string_view prefix = path.substr(0, colon);
   const fs::path* base = nullptr;
   if (prefix == "docs") base = &canonical_.docs;
   else if (prefix == "comm") base = &canonical_.comm;
   else if (prefix == "root") base = &canonical_.root;
-  if (!base) {
-    refuse(path, "unknown folder");
-    return std::nullopt;
-  }
+  if (!base) return refused("unknown folder (an engine path begins with docs:, comm: or root:)");
   std::string rel(path.substr(colon + 1));
-  if (rel.find('\0') != std::string::npos) {
-    refuse(path, "bad character");
-    return std::nullopt;
-  }
+  if (rel.find('\0') != std::string::npos) return refused("bad character");
   for (char& c : rel)
     if (c == '\\') c = '/';
-  if (!rel.empty() && rel.front() == '/') {
-    refuse(path, "absolute path");
-    return std::nullopt;
-  }
+  if (!rel.empty() && rel.front() == '/') return refused("absolute path");
   // Lexically first: no name may climb above the folder.
   std::vector<std::string_view> names;
   for (const std::string_view name : namesOf(rel)) {
     if (name == "..") {
-      if (names.empty()) {
-        refuse(path, "leaves its folder");
-        return std::nullopt;
-      }
+      if (names.empty()) return refused("leaves its folder");
       names.pop_back();
       continue;
     }
-    if (name.find(':') != std::string_view::npos) {
-      refuse(path, "bad character");
-      return std::nullopt;
-    }
+    if (name.find(':') != std::string_view::npos) return refused("bad character");
     names.push_back(name);
   }
   // Then through the links on disk below the folder (made real by setRoots), those that point
   // nowhere yet included.
   int hops = 0;
   auto real = realLocation(base->native(), names, hops, look);
-  if (!real || !within(*real, base->native())) {
-    refuse(path, "leaves its folder");
-    return std::nullopt;
-  }
+  if (!real || !within(*real, base->native())) return refused("leaves its folder");
   return fs::path(std::move(*real));
 }
 
@@ -220,9 +203,11 @@ std::optional<std::string> FileSystem::readFile(std::string_view path) const {
 }
 
 std::optional<std::string> FileSystem::readFile(std::string_view path, std::size_t maxBytes, std::string* error) const {
-  auto real = resolve(path);
+  Look look;
+  std::string why;
+  auto real = walk(path, look, &why);
   if (!real) {
-    if (error) *error = "is refused";
+    if (error) *error = "is refused: " + why;
     return std::nullopt;
   }
   return readBoundedFile(*real, maxBytes, error);

@@ -51,7 +51,7 @@ class FileSystem {
   // The whole file as bytes; nothing when it is refused, missing or not a regular file.
   std::optional<std::string> readFile(std::string_view path) const;
   // The same for a file of at most `maxBytes`, with the reason in `error` when there is nothing
-  // ("is larger than N bytes", "is a folder, not a file", "is refused" ...).
+  // ("is larger than N bytes", "is a folder, not a file", "is refused: " and the refusal's reason ...).
   std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes, std::string* error) const;
   // Regular files directly in `folder` whose names match `wildcard` ("?" one character, "*" any
   // run); 0 for a refused or missing folder or a wildcard with a "/".
@@ -68,8 +68,9 @@ class FileSystem {
   struct Look;  // what the walk through the links saw last (file_system.cpp)
 
  private:
-  // resolve, keeping what the last look on the way saw of the place reached.
-  std::optional<std::filesystem::path> walk(std::string_view path, Look& look) const;
+  // resolve, keeping what the last look on the way saw of the place reached, and the reason of a
+  // refusal in `why` when one is given.
+  std::optional<std::filesystem::path> walk(std::string_view path, Look& look, std::string* why = nullptr) const;
   static bool regularFile(const std::filesystem::path& real, Look& look);
 
   Roots roots_;

@@ -189,4 +189,63 @@ TEST_F(DesktopTool, BytesThatAreNotUtf8EndNoRun) {
   EXPECT_NE(text.out.find(mark), std::string::npos) << text.out;
 }
 
+// The plain run's last line says what its exit code says: clean, or how many ERROR lines it logged.
+TEST_F(DesktopTool, ThePlainRunsLastLineSaysWhatTheExitCodeSays) {
+  fs::create_directories(dir() / "empty");
+  // One atlas fewer: one ERROR line, as that picture loads once.
+  fs::copy(testsupport::sourcePath("assets/docs"), dir() / "docs", fs::copy_options::recursive);
+  ASSERT_TRUE(fs::remove(dir() / "docs/Image/MyWarn/self_touxiang.atlas"));
+  const std::string comm = " --comm '" + testsupport::sourcePath("assets/comm").string() + "'";
+  const struct {
+    std::string args;
+    int code;
+    const char* ending;  // empty: "ended with N ERROR lines", N counted in the output
+  } cases[] = {
+      {assets(), 0, "ended cleanly"},
+      {"--docs '" + (dir() / "docs").string() + "'" + comm, 1, "ended with 1 ERROR line"},
+      {"--docs '" + (dir() / "empty").string() + "'" + comm, 1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = runTool("--frames 3 " + c.args);
+    EXPECT_EQ(run.code, c.code) << run.out;
+    const auto all = lines(run.out);
+    ASSERT_FALSE(all.empty());
+    int errors = 0;
+    for (const std::string& line : all) errors += line.starts_with("[E] ");
+    const std::string ending = *c.ending ? c.ending : "ended with " + std::to_string(errors) + " ERROR lines";
+    if (!*c.ending) {
+      EXPECT_GT(errors, 1) << run.out;
+    }
+    EXPECT_TRUE(all.back().starts_with("quillmar_desktop: view 720x1280, 3 frames at 60 fps")) << all.back();
+    EXPECT_TRUE(all.back().ends_with(", " + ending)) << all.back();
+  }
+}
+
+// An option that takes one value, given a second time, is refused by its name (whatever the values),
+// before anything runs; flags may repeat.
+TEST_F(DesktopTool, AnOptionWithOneValueGivenTwiceIsRefused) {
+  const ToolRun help = runTool("--help");
+  EXPECT_NE(help.out.find("and for an option with one value given twice"), std::string::npos) << help.out;
+  const std::string folder = "'" + dir().string() + "'";
+  const std::vector<std::string> given = {"--width 10 --width 20",
+                                          "--height 10 --frames 1 --height 10",
+                                          "--frames 10 --frames 20",
+                                          "--fps 30 --fps 30",
+                                          "--scenario A --scenario B",
+                                          "--docs " + folder + " --docs " + folder,
+                                          "--comm " + folder + " --comm " + folder,
+                                          "--root " + folder + " --root " + folder};
+  for (const std::string& twice : given) {
+    SCOPED_TRACE(twice);
+    const ToolRun run = runTool(twice, true);
+    EXPECT_EQ(run.code, 2) << run.out;
+    const std::string option = twice.substr(0, twice.find(' '));
+    EXPECT_NE(run.out.find("quillmar_desktop: " + option + " is given twice; it takes one value"), std::string::npos)
+        << run.out;
+  }
+  const ToolRun flags = runTool("--frames 1 --debug --debug --dump-scene --dump-scene" + assets());
+  EXPECT_EQ(flags.code, 0) << flags.out;
+}
+
 }  // namespace

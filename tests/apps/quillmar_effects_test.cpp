@@ -37,10 +37,14 @@ struct ToolRun {
   std::vector<json> lines;
 };
 
+// Runs the tool on the repository's assets, unless the arguments name folders of their own.
 ToolRun runTool(const std::string& args) {
-  const std::string command = std::string("'") + QM_APP_EXE + "' --docs '" +
-                              testsupport::sourcePath("assets/docs").string() + "' --comm '" +
-                              testsupport::sourcePath("assets/comm").string() + "' " + args + " 2>&1";
+  std::string command = std::string("'") + QM_APP_EXE + "'";
+  for (const char* folder : {"docs", "comm"})
+    if (args.find(std::string("--") + folder + " ") == std::string::npos)
+      command += std::string(" --") + folder + " '" +
+                 testsupport::sourcePath(std::string("assets/") + folder).string() + "'";
+  command += " " + args + " 2>&1";
   const testsupport::CommandRun ran = testsupport::runCommand(command);
   ToolRun run{ran.code, ran.out, {}};
   std::istringstream in(run.out);
@@ -451,6 +455,132 @@ TEST(EffectsTool, TheFaceLiftRunsOnEachRoute) {
   EXPECT_GT(set, 0) << off.out;
   EXPECT_EQ(runTool("--route side").code, 2);
   EXPECT_EQ(runTool("--warp-level x").code, 2);
+}
+
+// An option that takes one value, given a second time, is refused by its name, and so is a warp level
+// with no route to set it on; presses, loads and unloads may repeat, flags too.
+TEST(EffectsTool, AnOptionWithOneValueGivenTwiceOrAWarpLevelWithoutRouteIsRefused) {
+  const ToolRun help = runTool("--help");
+  EXPECT_NE(help.out.find("--warp-level without --route and for an option with one value given twice"),
+            std::string::npos)
+      << help.out;
+  EXPECT_NE(help.out.find("The presses, loads and unloads of one frame happen in the order given"), std::string::npos)
+      << help.out;
+  const std::string folder = "'" + fs::temp_directory_path().string() + "'";
+  const struct {
+    std::string args;
+    const char* message;  // empty: accepted (the --help after it ends the run at once)
+  } cases[] = {
+      {"--width 10 --width 20", "--width is given twice; it takes one value"},
+      {"--height 10 --frames 3 --height 10", "--height is given twice"},
+      {"--frames 10 --frames 20", "--frames is given twice"},
+      {"--fps 30 --fps 30", "--fps is given twice"},
+      {"--workers 1 --workers 2", "--workers is given twice"},
+      {"--route post --route quad", "--route is given twice"},
+      {"--route post --warp-level 1 --warp-level 2", "--warp-level is given twice"},
+      {"--root " + folder + " --root " + folder, "--root is given twice"},
+      {"--docs " + folder + " --docs " + folder, "--docs is given twice"},
+      {"--comm " + folder + " --comm " + folder, "--comm is given twice"},
+      {"--warp-level 2", "--warp-level needs --route"},
+      {"--frames 4 --warp-level 0", "--warp-level needs --route"},
+      {"--warp-level 2 --route quad --help", ""},
+      {"--press 2 --press 2 --load 2:docs:a.json --load 2:docs:b.json --unload 2 --unload 2 --debug --debug "
+       "--deterministic --deterministic --dump-scene --dump-scene --trace-services --trace-services --help",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = runTool(c.args);
+    if (*c.message == '\0') {
+      EXPECT_EQ(run.code, 0) << run.out;
+      continue;
+    }
+    EXPECT_EQ(run.code, 2) << run.out;
+    EXPECT_NE(run.out.find(std::string("quillmar_effects: ") + c.message), std::string::npos) << run.out;
+  }
+}
+
+// The presses, loads and unloads of one frame happen in the order typed, whatever their kind: each
+// has its line, followed by what it logged; presses in a row are one event.
+TEST(EffectsTool, TheEventsOfOneFrameHappenInTheOrderTyped) {
+  const std::string sample = "docs:brisvel/sample/sample.json";
+  const struct {
+    std::string args;
+    std::vector<std::string> frame2;  // what frame 2 did before its step
+    bool running;                     // a package loaded after it
+  } cases[] = {
+      {"--load 2:" + sample + " --unload 2", {"load true", "unload"}, false},
+      {"--unload 2 --load 2:" + sample, {"unload", "load true"}, true},
+      {"--load 2:docs:brisvel/none/none.json --load 2:" + sample, {"load false", "load true"}, true},
+      {"--load 2:" + sample + " --load 2:docs:brisvel/none/none.json", {"load true", "load false"}, false},
+      {"--press 2 --unload 2 --press 2 --press 3 --press 2",
+       {"press 1", "off", "unload", "press 2", "on", "off"},
+       false},
+      {"--press 2 --press 2 --load 2:" + sample + " --press 2",
+       {"press 2", "off", "on", "load true", "press 1", "off"},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = runTool("--frames 3 --deterministic " + c.args);
+    ASSERT_FALSE(run.lines.empty()) << run.out;
+    std::vector<std::string> did;
+    for (const auto& l : run.lines) {
+      if (!l.is_object() || l.value("frame", -1) != 2) continue;
+      if (l.contains("press")) did.push_back("press " + std::to_string(l["press"].get<int>()));
+      if (l.contains("load")) did.push_back(std::string("load ") + (l["loaded"].get<bool>() ? "true" : "false"));
+      if (l.contains("unload")) did.push_back("unload");
+      const std::string text = l.contains("log") ? l["text"].get<std::string>() : "";
+      if (text.ends_with("turn off the denoise node: ")) did.push_back("off");
+      if (text.ends_with("turn on the denoise node: ")) did.push_back("on");
+      if (l.contains("def")) break;
+    }
+    EXPECT_EQ(did, c.frame2) << run.out;
+    const auto step3 = with(run, "def", 3);
+    ASSERT_EQ(step3.size(), 1u) << run.out;
+    EXPECT_EQ(step3[0]["def"].is_null(), !c.running) << run.out;
+  }
+}
+
+// Every line has its frame: the "end" line the last frame run, as the scene before it.
+TEST(EffectsTool, TheEndLineHasTheLastFrameRun) {
+  for (int frames : {0, 4}) {
+    SCOPED_TRACE(frames);
+    const ToolRun run = runTool("--deterministic --dump-scene --frames " + std::to_string(frames));
+    ASSERT_EQ(run.code, 0) << run.out;
+    for (const auto& l : run.lines)
+      EXPECT_TRUE(l.is_object() && l.contains("frame") && l["frame"].is_number_integer()) << l;
+    ASSERT_TRUE(run.lines.back().contains("end"));
+    EXPECT_EQ(run.lines.back().value("frame", -1), frames);
+    EXPECT_EQ(with(run, "scene").at(0)["frame"], frames);
+  }
+}
+
+// A package named by a file's path, not an engine path, is refused saying what is wanted.
+TEST(EffectsTool, APackagePathThatIsNoEnginePathIsRefusedSayingWhatIsWanted) {
+  for (const std::string path : {"assets/docs/brisvel/sample/sample.json", "c:/docs/brisvel/sample/sample.json"}) {
+    SCOPED_TRACE(path);
+    const ToolRun run = runTool("--frames 2 --load '2:" + path + "'");
+    EXPECT_EQ(run.code, 1) << run.out;
+    EXPECT_EQ(with(run, "load", 2).at(0)["loaded"], false);
+    const std::string why = path.starts_with("c:") ? "unknown folder" : "no folder prefix";
+    EXPECT_EQ(logged(run, "face effect: package " + path + " not loaded: the file is refused: " + why +
+                              " (an engine path begins with docs:, comm: or root:)"),
+              1)
+        << run.out;
+  }
+}
+
+// Text that is not ASCII is written as it is, in UTF-8, not as \u escapes; bytes that are not UTF-8
+// as the UTF-8 of U+FFFD.
+TEST(EffectsTool, TextThatIsNotAsciiIsWrittenAsUtf8) {
+  const ToolRun run = runTool("--frames 1 --load '1:docs:brisvel/caf\xC3\xA9/\xE6\x97\xA5\xff.json'");
+  EXPECT_EQ(run.code, 1) << run.out;
+  const std::string shown = "docs:brisvel/caf\xC3\xA9/\xE6\x97\xA5\xEF\xBF\xBD.json";
+  EXPECT_NE(run.out.find("\"load\":\"" + shown + "\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("face effect: package " + shown + " not loaded"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("\\u"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find('\xff'), std::string::npos) << run.out;
 }
 
 }  // namespace

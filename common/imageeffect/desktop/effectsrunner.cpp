@@ -364,20 +364,28 @@ int runEffects(platform::Engine& engine, const EffectsRunOptions& o, const LineS
       };
       for (int n = 1; n <= o.frames && !loop.stopped(); ++n) {
         report.frame = n;
-        if (auto it = o.presses.find(n); it != o.presses.end()) {
-          platform::TouchEvent event;
-          for (int k = 0; k < it->second; ++k) event.addPoint(platform::TouchType::Press, {0.0f, 0.0f});
-          report.emit({{"press", it->second}});
-          loop.touch(event);
-        }
-        if (o.unloads.count(n)) {
-          host([&] { entry.BrisvelUnloadResource(); });
-          report.emit({{"unload", true}});
-        }
-        if (auto it = o.loads.find(n); it != o.loads.end()) {
-          bool loaded = false;
-          host([&] { loaded = entry.BrisvelLoadResource(it->second); });
-          report.emit({{"load", it->second}, {"loaded", loaded}});
+        // Each event's line is followed by what it did: the queue when it changed, its service and
+        // log lines.
+        if (auto it = o.events.find(n); it != o.events.end()) {
+          for (const EffectsRunOptions::FrameEvent& e : it->second) {
+            using Kind = EffectsRunOptions::FrameEvent::Kind;
+            if (e.kind == Kind::Press) {
+              platform::TouchEvent event;
+              for (int k = 0; k < e.presses; ++k) event.addPoint(platform::TouchType::Press, {0.0f, 0.0f});
+              report.emit({{"press", e.presses}});
+              loop.touch(event);
+            } else if (e.kind == Kind::Unload) {
+              host([&] { entry.BrisvelUnloadResource(); });
+              report.emit({{"unload", true}});
+            } else {
+              bool loaded = false;
+              host([&] { loaded = entry.BrisvelLoadResource(e.path); });
+              report.emit({{"load", e.path}, {"loaded", loaded}});
+            }
+            serve();
+            report.queue();
+            report.flush();
+          }
         }
         serve();
         report.queue();
@@ -410,11 +418,11 @@ int runEffects(platform::Engine& engine, const EffectsRunOptions& o, const LineS
   }
   workers.setTrace({});
   report.flush();
-  out(lineText(json{{"end",
-                     {{"frames", ran},
-                      {"time", engine.get<platform::TimerService>().GetTimeValue()},
-                      {"errors", report.errors},
-                      {"started", initialized}}}}));
+  report.emit({{"end",
+                {{"frames", ran},
+                 {"time", engine.get<platform::TimerService>().GetTimeValue()},
+                 {"errors", report.errors},
+                 {"started", initialized}}}});
   return initialized && report.errors == 0 ? 0 : 1;
 }
 

@@ -15,6 +15,7 @@
 //   {"service":"answer","agent":1,"index":2,"results":[...],"frame":3}
 //   {"queue":{"shown":1,"layers":[{"layer":1,"sequence":-30}]},"frame":0}
 //   {"press":1,"frame":10}  {"load":"docs:...","loaded":true,"frame":20}  {"unload":true,"frame":30}
+//                  one line an event, in the frame's order, each followed by the lines of what it did
 //   {"detect":{"frame":3,"faces":[{"points":106,"first":[x,y],"rect":[l,t,r,b]}],"actions":[[4]]},"frame":3}
 //   {"facelift":{"route":"post","faces":1,"coef":0.63,"lefteye":[[x,y]],"nose":[x,y]},"frame":3}
 //   {"trees":[{"tree":"docs:.../face.json","status":"RUNNING","persons":{"1":"RUNNING"},"timemultiper":1}],
@@ -24,14 +25,14 @@
 //                  multiplier where the tree keeps one; what they show ("model", "particle" per node,
 //                  "sound" while it plays)
 //   {"scene":[...],"posteffects":[{"camera":1,"passes":[{"script":"...","queue":2,"draws":1}]}],"frame":60}
-//   {"end":{"frames":60,"time":2,"errors":0}}
+//   {"end":{"frames":60,"time":2,"errors":0,"started":true},"frame":60}     frame: the last one run
 // The detector's platform choice is registered before the entry loads; on a desktop without a camera
 // it logs "fail to open the camera!" and plays the recorded clip. That one ERROR is the expected
 // fallback and does not count against the exit code.
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/engine/engine.h"
 
@@ -51,10 +52,15 @@ struct EffectsRunOptions {
   bool deterministic = false;
   // "service" lines: every worker-service call and answer.
   bool traceServices = false;
-  // Before frame n (from 1) runs: presses (how many at that frame), loads and unloads.
-  std::map<int, int> presses;
-  std::map<int, std::string> loads;
-  std::set<int> unloads;
+  // Before frame n (from 1) runs, in this order: touch events (their press count), package loads
+  // (the configuration's path) and unloads.
+  struct FrameEvent {
+    enum class Kind { Press, Load, Unload };
+    Kind kind = Kind::Press;
+    int presses = 0;
+    std::string path;
+  };
+  std::map<int, std::vector<FrameEvent>> events;
   // The face lift set up after start-up, with this warp level; none by default.
   enum class Route { None, Post, Quad };
   Route route = Route::None;
