@@ -73,7 +73,8 @@ void usage(std::FILE* out) {
                "                   removed at the end)\n"
                "  --help           this text\n"
                "\n"
-               "Paths are taken from the folder the command runs in.\n"
+               "Paths are taken from the folder the command runs in. The default assets/ is the one in\n"
+               "that folder when it holds docs/ and comm/, else the one next to the build folder.\n"
                "Exit codes: 0 when the run ended cleanly; 1 when the run logged an ERROR, the entry did\n"
                "not start or the default folders are unusable; 2 for an unknown option or a bad value (a\n"
                "number out of its range, a frame past the run, a folder option naming no folder).\n",
