@@ -71,6 +71,7 @@ class RunRoot {
     temp_ = std::make_shared<Temp>();
     temp_->path = tmpl;
     path_ = temp_->path;
+    if (sigisemptyset(&ending)) return;
     // Never joined: it waits until the process ends.
     std::thread([temp = temp_, ending] {
       int sig = 0;
