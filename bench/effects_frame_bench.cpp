@@ -18,6 +18,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/repository_assets.h"
 #include "common/core/soundplayer.h"
 #include "common/facelifting.h"
 #include "common/imageeffect/denoise_test.h"
@@ -36,8 +37,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-const fs::path kSource = fs::path(__FILE__).parent_path().parent_path();
 
 std::string readText(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -75,11 +74,12 @@ class TimedRunner : public platform::FaceEffectRunner {
 };
 
 void BM_EffectsFrame(benchmark::State& state) {
+  const fs::path assets = benchsupport::repositoryAssets();
   const fs::path base = fs::temp_directory_path() / ("qm_effects_frame_bench_" + std::to_string(::getpid()));
   fs::remove_all(base);
   fs::create_directories(base / "root");
-  fs::copy(kSource / "assets/docs", base / "docs", fs::copy_options::recursive);
-  fs::copy(kSource / "assets/comm", base / "comm", fs::copy_options::recursive);
+  fs::copy(assets / "docs", base / "docs", fs::copy_options::recursive);
+  fs::copy(assets / "comm", base / "comm", fs::copy_options::recursive);
   for (const char* tree : {"face.json", "mouth.json", "palm.json"}) {
     const fs::path p = base / "docs/brisvel/sample" / tree;
     const std::string text = allPersons(readText(p));

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/repository_assets.h"
 #include "game/GameLogic/GameController.h"
 #include "game/GameLogic/IProtoHelper.h"
 #include "game/GameRender/GameRenderController.h"
@@ -24,15 +25,6 @@
 #include "platform/host/scriptable_host.h"
 
 namespace benchsupport {
-
-// The repository's assets, found from the working folder or the build tree.
-inline std::filesystem::path assets() {
-  for (std::filesystem::path dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-    if (std::filesystem::is_directory(dir / "assets/docs")) return dir / "assets";
-    if (dir == dir.root_path()) break;
-  }
-  return "assets";
-}
 
 // A full-status answer of the 1 v 1 match (player 1, uid 100, own side; player 2, uid 200) with
 // both at full blood and these track lists.
@@ -57,11 +49,11 @@ struct GameWorld {
   GameRenderController* facade = nullptr;
 
   GameWorld(std::string statusAnswer, const nlohmann::json& startOperations) {
+    const std::filesystem::path a = repositoryAssets();
     static int counter = 0;
     root = std::filesystem::temp_directory_path() /
            ("qm_bench_root_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     std::filesystem::create_directories(root);
-    const std::filesystem::path a = assets();
     engine.get<platform::FileSystem>().setRoots({a / "docs", a / "comm", root}, &engine.log());
     platform::host::HostScenario scenario;
     scenario.font = "comm:fonts/DejaVuSans.ttf";

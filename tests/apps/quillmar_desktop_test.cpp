@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/interrupted_run.h"
 #include "tests/support/run_command.h"
 #include "tests/support/source_tree.h"
 
@@ -246,6 +248,66 @@ TEST_F(DesktopTool, AnOptionWithOneValueGivenTwiceIsRefused) {
   }
   const ToolRun flags = runTool("--frames 1 --debug --debug --dump-scene --dump-scene" + assets());
   EXPECT_EQ(flags.code, 0) << flags.out;
+}
+
+// Without --docs and --comm, an assets/ in the caller's folder is taken only when it holds both docs/
+// and comm/; else the repository's, found next to the build folder, and the plain run ends cleanly.
+// Found nowhere, the run ends saying which folder is missing, exit 1.
+TEST_F(DesktopTool, AnAssetsFolderIsTakenOnlyWhenItHoldsDocsAndComm) {
+  const struct {
+    std::vector<const char*> folders;
+    int code;
+    const char* message;  // in the run's output
+  } cases[] = {
+      {{"assets"}, 0, "ended cleanly"},
+      {{"assets/docs"}, 0, "ended cleanly"},
+      {{"assets/comm"}, 0, "ended cleanly"},
+      // Taken: the game's pictures are not in these.
+      {{"assets/docs", "assets/comm"}, 1, "cannot read atlas docs:"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const fs::path caller = dir() / ("caller" + std::to_string(n++));
+    for (const char* f : c.folders) fs::create_directories(caller / f);
+    SCOPED_TRACE(caller.string());
+    const ToolRun run =
+        testsupport::runCommand("cd '" + caller.string() + "' && '" + QM_APP_EXE + "' --frames 1 2>&1");
+    EXPECT_EQ(run.code, c.code) << run.out;
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+  }
+  // The executable in a tree of its own, outside the repository: the assets/ next to it lacks docs/,
+  // the one a folder up serves.
+  const fs::path tree = dir() / "tree";
+  fs::create_directories(tree / "bin/assets/comm");
+  fs::create_directories(tree / "assets");
+  fs::create_directory_symlink(testsupport::sourcePath("assets/docs"), tree / "assets/docs");
+  fs::create_directory_symlink(testsupport::sourcePath("assets/comm"), tree / "assets/comm");
+  std::error_code ec;
+  fs::create_hard_link(QM_APP_EXE, tree / "bin/quillmar_desktop", ec);
+  if (ec) fs::copy_file(QM_APP_EXE, tree / "bin/quillmar_desktop");
+  const std::string plain = "cd '" + dir().string() + "' && tree/bin/quillmar_desktop --frames 1 2>&1";
+  const ToolRun found = testsupport::runCommand(plain);
+  EXPECT_EQ(found.code, 0) << found.out;
+  EXPECT_NE(found.out.find("ended cleanly"), std::string::npos) << found.out;
+  fs::remove_all(tree / "assets");
+  const ToolRun lost = testsupport::runCommand(plain);
+  EXPECT_EQ(lost.code, 1) << lost.out;
+  EXPECT_NE(lost.out.find("quillmar_desktop: file system folder does not exist: assets/docs (see --docs, --comm, --root)"),
+            std::string::npos)
+      << lost.out;
+}
+
+// The temporary root folder goes when SIGINT or SIGTERM ends a run too, and the run still ends by
+// that signal.
+TEST_F(DesktopTool, ASignalThatEndsTheRunRemovesItsTemporaryRoot) {
+  for (const int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    // --debug: the start-up lines it prints show the run under way.
+    const auto run = testsupport::interruptRun(QM_APP_EXE, {"--real-time", "--frames", "1000000", "--debug"}, sig);
+    ASSERT_TRUE(run.rootMade);
+    EXPECT_EQ(run.signal, sig) << "exit code " << run.code;
+    EXPECT_FALSE(run.rootLeft);
+  }
 }
 
 }  // namespace

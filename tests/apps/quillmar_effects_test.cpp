@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/interrupted_run.h"
 #include "tests/support/run_command.h"
 #include "tests/support/source_tree.h"
 
@@ -581,6 +583,42 @@ TEST(EffectsTool, TextThatIsNotAsciiIsWrittenAsUtf8) {
   EXPECT_NE(run.out.find("face effect: package " + shown + " not loaded"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("\\u"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find('\xff'), std::string::npos) << run.out;
+}
+
+// Without --docs and --comm, an assets/ in the caller's folder that lacks docs/ or comm/ is passed
+// over for the repository's, and one with both is taken.
+TEST(EffectsTool, AnAssetsFolderIsTakenOnlyWhenItHoldsDocsAndComm) {
+  const fs::path base = fs::temp_directory_path() / ("qm_effects_assets_" + std::to_string(::getpid()));
+  const struct {
+    std::vector<const char*> folders;
+    int code;
+  } cases[] = {
+      {{"assets"}, 0},
+      {{"assets/comm"}, 0},
+      {{"assets/docs", "assets/comm"}, 1},  // without the sample package
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const fs::path caller = base / std::to_string(n++);
+    for (const char* f : c.folders) fs::create_directories(caller / f);
+    SCOPED_TRACE(caller.string());
+    const testsupport::CommandRun run = testsupport::runCommand("cd '" + caller.string() + "' && '" + QM_APP_EXE +
+                                                                "' --deterministic --frames 2 2>&1");
+    EXPECT_EQ(run.code, c.code) << run.out;
+  }
+  fs::remove_all(base);
+}
+
+// The temporary root folder goes when SIGINT or SIGTERM ends a run too, worker threads running, and
+// the run still ends by that signal.
+TEST(EffectsTool, ASignalThatEndsTheRunRemovesItsTemporaryRoot) {
+  for (const int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sig);
+    const auto run = testsupport::interruptRun(QM_APP_EXE, {"--workers", "2", "--frames", "1000000"}, sig);
+    ASSERT_TRUE(run.rootMade);
+    EXPECT_EQ(run.signal, sig) << "exit code " << run.code;
+    EXPECT_FALSE(run.rootLeft);
+  }
 }
 
 }  // namespace
