@@ -68,6 +68,27 @@ int logged(const ToolRun& run, const std::string& text) {
   return n;
 }
 
+// Arguments refused with exit 2 and a message, or accepted when the message is empty (a --help
+// after them ends the run at once).
+struct Refusal {
+  std::string args;
+  const char* message;
+};
+
+template <std::size_t N>
+void expectRefusals(const Refusal (&cases)[N]) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = runTool(c.args);
+    if (*c.message == '\0') {
+      EXPECT_EQ(run.code, 0) << run.out;
+      continue;
+    }
+    EXPECT_EQ(run.code, 2) << run.out;
+    EXPECT_NE(run.out.find(std::string("quillmar_effects: ") + c.message), std::string::npos) << run.out;
+  }
+}
+
 TEST(EffectsTool, HelpAndBadOptionsGiveTheirExitCodes) {
   const ToolRun help = runTool("--help");
   EXPECT_EQ(help.code, 0);
@@ -86,10 +107,7 @@ TEST(EffectsTool, FramesPastTheRunAndOutOfRangeAreRefused) {
   const ToolRun help = runTool("--help");
   EXPECT_NE(help.out.find("--frames N       frames to run, 0 .. 1000000"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("a frame past the run"), std::string::npos) << help.out;
-  const struct {
-    const char* args;
-    const char* message;  // empty: accepted (the --help after it ends the run at once)
-  } cases[] = {
+  const Refusal cases[] = {
       {"--frames 90 --press 91", "--press 91: frame 91 is past the run's last frame (--frames 90)"},
       {"--press 91 --frames 90", "--press 91: frame 91 is past the run's last frame (--frames 90)"},
       {"--frames 90 --load 91:docs:brisvel/sample/sample.json", "--load 91:docs:brisvel/sample/sample.json: frame 91"},
@@ -99,16 +117,7 @@ TEST(EffectsTool, FramesPastTheRunAndOutOfRangeAreRefused) {
       {"--frames 90 --press 90 --load 90:docs:a.json --unload 90 --help", ""},
       {"--frames 1000000 --press 1000000 --help", ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args);
-    const ToolRun run = runTool(c.args);
-    if (*c.message == '\0') {
-      EXPECT_EQ(run.code, 0) << run.out;
-      continue;
-    }
-    EXPECT_EQ(run.code, 2) << run.out;
-    EXPECT_NE(run.out.find(std::string("quillmar_effects: ") + c.message), std::string::npos) << run.out;
-  }
+  expectRefusals(cases);
 }
 
 // A folder option must name a folder: a file or a missing path is refused by the option's name.
@@ -469,10 +478,7 @@ TEST(EffectsTool, AnOptionWithOneValueGivenTwiceOrAWarpLevelWithoutRouteIsRefuse
   EXPECT_NE(help.out.find("The presses, loads and unloads of one frame happen in the order given"), std::string::npos)
       << help.out;
   const std::string folder = "'" + fs::temp_directory_path().string() + "'";
-  const struct {
-    std::string args;
-    const char* message;  // empty: accepted (the --help after it ends the run at once)
-  } cases[] = {
+  const Refusal cases[] = {
       {"--width 10 --width 20", "--width is given twice; it takes one value"},
       {"--height 10 --frames 3 --height 10", "--height is given twice"},
       {"--frames 10 --frames 20", "--frames is given twice"},
@@ -490,16 +496,7 @@ TEST(EffectsTool, AnOptionWithOneValueGivenTwiceOrAWarpLevelWithoutRouteIsRefuse
        "--deterministic --deterministic --dump-scene --dump-scene --trace-services --trace-services --help",
        ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.args);
-    const ToolRun run = runTool(c.args);
-    if (*c.message == '\0') {
-      EXPECT_EQ(run.code, 0) << run.out;
-      continue;
-    }
-    EXPECT_EQ(run.code, 2) << run.out;
-    EXPECT_NE(run.out.find(std::string("quillmar_effects: ") + c.message), std::string::npos) << run.out;
-  }
+  expectRefusals(cases);
 }
 
 // The presses, loads and unloads of one frame happen in the order typed, whatever their kind: each
