@@ -181,6 +181,9 @@ Scenario parse(const json& v, const fs::path& baseDir) {
     for (std::size_t i = 0; i < steps.size(); ++i)
       s.steps.push_back(parseStep(steps[i], "steps[" + std::to_string(i) + "]"));
   }
+  // "seconds" and "at" are finite: only a step's frame over a rate that small makes it not so.
+  if (!std::isfinite(s.endTime()))
+    bad("fps", "too small for the steps' frames: the run's length in seconds must stay finite");
   if (!s.fitsFrameCount()) {
     // Named after what sets the length: "seconds", else the latest step.
     std::string key = "seconds";

@@ -26,7 +26,8 @@
 // While the app is paused the clock goes on but no frame runs and the host delivers nothing; what
 // fell due meanwhile comes at the first frame after the resume. The run lasts "seconds" (default:
 // one second past the last step); a step's "frame" and the run's length in frames are at most
-// platform::host::kMaxScenarioFrames.
+// platform::host::kMaxScenarioFrames, and its length in seconds stays finite (a tiny "fps" with a
+// step's "frame" is refused).
 #include <chrono>
 #include <cstddef>
 #include <cstdint>

@@ -63,6 +63,11 @@ TEST(ScenarioFile, RejectsWhatDoesNotFitNamingTheKey) {
        "steps[0].frame: the run would last more than 1000000 frames"},
       {R"({"fps":1000,"steps":[{"at":100000,"tap":1},{"at":5,"tap":2}]})",
        "steps[0].at: the run would last more than 1000000 frames"},
+      // A rate above 0 can put a step's frame at no finite time; 1 / 1e-310 is infinite itself.
+      {R"({"fps":1e-307,"steps":[{"frame":100,"tap":1}]})",
+       "fps: too small for the steps' frames: the run's length in seconds must stay finite"},
+      {R"({"fps":1e-310,"steps":[{"at":1,"tap":2},{"frame":1,"tap":1}]})",
+       "fps: too small for the steps' frames: the run's length in seconds must stay finite"},
   };
   for (const auto& [text, error] : cases) {
     SCOPED_TRACE(text);
@@ -82,6 +87,9 @@ TEST(ScenarioFile, AsksForAtMostTheBoundedNumberOfFrames) {
       R"({"fps":1000,"steps":[{"frame":999000,"tap":1}]})",
       R"({"fps":1000,"steps":[{"at":999,"tap":1}]})",
       R"({"fps":60,"seconds":16666,"host":{"responses":[{"req_uri":1,"frames":1000000}]}})",
+      // As tiny a rate as leaves the length finite, and one with no step to put at no time.
+      R"({"fps":1e-307,"steps":[{"frame":17,"tap":1}]})",
+      R"({"fps":1e-310,"steps":[{"frame":0,"tap":1},{"at":5,"tap":1}]})",
   };
   for (const char* text : fits) {
     SCOPED_TRACE(text);
