@@ -331,6 +331,7 @@ bool ScenarioRunner::start() {
   started_ = true;
   wallStart_ = std::chrono::steady_clock::now();
   const bool ok = loop_->initialize();
+  initialized_ = ok;
   if (ok) {
     loop_->resize(scenario_.width, scenario_.height);
     playDue();
@@ -460,7 +461,10 @@ void ScenarioRunner::finish() {
   finished_ = true;
   if (started_) loop_->abort();
   flush();
-  emit({{"frame", frame_}, {"time", time()}, {"end", {{"frames", frame_}, {"errors", errors_}}}});
+  nlohmann::ordered_json end = {{"frames", frame_}, {"errors", errors_}};
+  // As the exit code does; a run that started keeps the line it always had.
+  if (!initialized_) end["started"] = false;
+  emit({{"frame", frame_}, {"time", time()}, {"end", std::move(end)}});
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/application.h"
 #include "tests/support/scenario_fixture.h"
 
 namespace {
@@ -347,6 +348,26 @@ TEST(ScenarioRunner, TheSceneDumpIsALineOfTheRun) {
   ASSERT_TRUE(scenes[1]["scene"].is_array());
   EXPECT_NE(scenes[1]["scene"].dump().find("docs:Image/bg.png"), std::string::npos);
   EXPECT_TRUE(f.trace.back().contains("end"));
+}
+
+// The end line says what the desktop build's exit code says: a run that started ends as it always
+// did, one whose entry did not start (here an engine asked to stop, as an earlier run's Abort leaves
+// it) says so.
+TEST(ScenarioRunner, TheEndLineSaysWhetherTheEntryStarted) {
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped);
+    std::string why;
+    auto scenario = game::parseScenario({{"fps", 10}, {"seconds", 0.3}}, ".", &why);
+    ASSERT_TRUE(scenario) << why;
+    testsupport::ScenarioFixture f;
+    if (stopped) f.engine.get<platform::Application>().Stop();
+    f.runner = std::make_unique<game::ScenarioRunner>(
+        f.engine, std::move(*scenario), [&f](const std::string& line) { f.trace.push_back(json::parse(line)); });
+    EXPECT_EQ(f.runner->run(), !stopped);
+    ASSERT_FALSE(f.trace.empty());
+    const json end = stopped ? json{{"frames", 0}, {"errors", 0}, {"started", false}} : json{{"frames", 3}, {"errors", 0}};
+    EXPECT_EQ(f.trace.back(), (json{{"frame", stopped ? 0 : 3}, {"time", stopped ? 0.0 : 0.3}, {"end", end}}));
+  }
 }
 
 // Every host record reaches the output, from the first: the entry's start-up notice.
