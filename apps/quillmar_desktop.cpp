@@ -179,7 +179,8 @@ int main(int argc, char** argv) {
                                 apps::framesText(o.frames));
       return 2;
     }
-    if (!scenario->fitsFrameCount()) {
+    // --frames is the run's length in frames itself: (frames / fps) * fps may round past the bound.
+    if (!o.framesSet && !scenario->fitsFrameCount()) {
       apps::complain(kTool, "--scenario " + o.scenario->string() + ": the run would last more than " +
                                 std::to_string(apps::kMaxFrames) + " frames");
       return 2;

@@ -122,6 +122,16 @@ TEST_F(DesktopTool, AnUnusableScenarioFileGives2AndALoggedErrorGives1) {
   const ToolRun faster = runTool(scenario(R"({"fps": 10, "seconds": 1000})") + " --fps 1000.5", true);
   EXPECT_EQ(faster.code, 2) << faster.out;
   EXPECT_NE(faster.out.find("the run would last more than 1000000 frames"), std::string::npos) << faster.out;
+  // As many frames as --frames takes, at a rate where 1000000 / 60 * 60 is a hair above 1000000: the
+  // run is under way when a signal ends it.
+  const auto bound = testsupport::interruptRun(
+      QM_APP_EXE,
+      {"--scenario", testsupport::sourcePath("assets/scenarios/1v1_match.json").string(), "--frames", "1000000",
+       "--fps", "60", "--docs", testsupport::sourcePath("assets/docs").string(), "--comm",
+       testsupport::sourcePath("assets/comm").string()},
+      SIGTERM);
+  EXPECT_TRUE(bound.rootMade) << "exit code " << bound.code;
+  EXPECT_EQ(bound.signal, SIGTERM) << "exit code " << bound.code;
 }
 
 // A rate above 0 so small that the run's length in seconds is not finite is refused before anything
