@@ -2,6 +2,7 @@
 // What the desktop executables' options share: the ranges of their numbers, the check of the folders
 // they name, and how a message about them is written.
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,14 +39,34 @@ inline bool parseInt(const char* text, int min, int max, int& out) {
   return true;
 }
 
-// A frame rate above 0, at most kMaxFps.
+// A frame rate above 0, at most kMaxFps. The range decides, not strtod's ERANGE: an underflow gives
+// 0 (refused) or a tiny rate above 0, refused only for a run it makes endless (finiteRunLength).
 inline bool parseFps(const char* text, double& out) {
   char* end = nullptr;
-  errno = 0;
   const double v = std::strtod(text, &end);
-  if (errno != 0 || end == text || *end != '\0' || !(v > 0) || v > kMaxFps) return false;
+  if (end == text || *end != '\0' || !(v > 0) || v > kMaxFps) return false;
   out = v;
   return true;
+}
+
+// A rate above 0 can still be so small that the run's length in seconds, its frames over the rate,
+// is not finite: the frames' times would overflow. Such a run is refused before it starts.
+inline bool finiteRunLength(int frames, double fps) { return std::isfinite(frames / fps); }
+
+// The refusal: `rate` says where the rate comes from ("--fps 1e-307"), `what` what it is too small
+// for ("100 frames").
+inline void complainRunLength(const char* tool, const std::string& rate, const std::string& what) {
+  complain(tool, rate + " is too small for " + what + ": the run's length in seconds must stay finite");
+}
+
+// "1 frame", "100 frames".
+inline std::string framesText(int frames) { return std::to_string(frames) + (frames == 1 ? " frame" : " frames"); }
+
+// A rate as --help and the messages write it.
+inline std::string fpsText(double fps) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", fps);
+  return text;
 }
 
 // The options that take one value: a second one is refused rather than either value dropped.

@@ -5,6 +5,7 @@
 #include "apps/app_paths.h"
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,7 +57,8 @@ void usage(std::FILE* out) {
                "  --height N     view height in pixels, 1 .. %d (default 1280)\n"
                "  --frames N     frames to run, 0 .. %d (default 120)\n"
                "  --fps F        frame rate, above 0 and at most %g; each frame is one step of 1/F\n"
-               "                 seconds (default 60)\n"
+               "                 seconds (default 60); the run's length in seconds, its frames / F,\n"
+               "                 must stay finite\n"
                "  --real-time    pace the frames by the wall clock instead of fixed steps\n"
                "  --debug        switch the debug lines on (basedefine is_debug; off by default)\n"
                "  --dump-scene   after the last frame, print what every camera draws, in draw order\n"
@@ -80,7 +82,8 @@ void usage(std::FILE* out) {
                "ERROR lines\" or \"initialisation failed\".\n"
                "Exit codes: 0 when the run ended cleanly; 1 when the run logged an ERROR, the entry did\n"
                "not start or the default folders are unusable; 2 for an unknown option, a bad value (a\n"
-               "number out of its range, a folder option naming no folder) or an unusable scenario file\n"
+               "number out of its range, a rate too small for the run's length in seconds to stay\n"
+               "finite, a folder option naming no folder) or an unusable scenario file\n"
                "(not a regular file, too large, not JSON, or not fitting the format: the message names\n"
                "the key), and for an option with one value given twice.\n",
                apps::kMaxViewSize, apps::kMaxViewSize, apps::kMaxFrames, apps::kMaxFps, apps::kMaxFrames,
@@ -139,6 +142,11 @@ int parse(int argc, char** argv, Options& o) {
       return 2;
     }
   }
+  // A scenario's length is known once its file is read (main).
+  if (!o.scenario && !apps::finiteRunLength(o.frames, o.fps)) {
+    apps::complainRunLength(kTool, "--fps " + apps::fpsText(o.fps), apps::framesText(o.frames));
+    return 2;
+  }
   return apps::checkFolders(kTool, o.docs, o.comm, o.root) ? 0 : 2;
 }
 
@@ -160,7 +168,19 @@ int main(int argc, char** argv) {
     if (o.heightSet) scenario->height = o.height;
     if (o.fpsSet) scenario->fps = o.fps;
     if (o.framesSet) scenario->seconds = o.frames / scenario->fps;
-    if (!scenario->fitsFrameCount()) {
+    // The file's own length is finite (it is refused otherwise): an option made it so.
+    if (!std::isfinite(scenario->endTime())) {
+      if (o.fpsSet)
+        apps::complainRunLength(kTool, "--fps " + apps::fpsText(o.fps),
+                                o.framesSet ? apps::framesText(o.frames) : "this scenario's steps");
+      else
+        apps::complainRunLength(kTool,
+                                "--scenario " + o.scenario->string() + ": its fps " + apps::fpsText(scenario->fps),
+                                apps::framesText(o.frames));
+      return 2;
+    }
+    // --frames is the run's length in frames itself: (frames / fps) * fps may round past the bound.
+    if (!o.framesSet && !scenario->fitsFrameCount()) {
       apps::complain(kTool, "--scenario " + o.scenario->string() + ": the run would last more than " +
                                 std::to_string(apps::kMaxFrames) + " frames");
       return 2;

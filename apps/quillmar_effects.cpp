@@ -46,7 +46,8 @@ void usage(std::FILE* out) {
                "  --height N       view height in pixels, 1 .. %d (default 1280)\n"
                "  --frames N       frames to run, 0 .. %d (default 120)\n"
                "  --fps F          frame rate, above 0 and at most %g; each frame is one step of 1/F\n"
-               "                   seconds (default 30)\n"
+               "                   seconds (default 30); the run's length in seconds, its frames / F,\n"
+               "                   must stay finite\n"
                "  --press N        a press before frame N (1 .. frames); given twice with no --load or\n"
                "                   --unload of frame N between, two presses in one event. Every press\n"
                "                   switches the denoise pass\n"
@@ -80,7 +81,8 @@ void usage(std::FILE* out) {
                "that folder when it holds docs/ and comm/, else the one next to the build folder.\n"
                "Exit codes: 0 when the run ended cleanly; 1 when the run logged an ERROR, the entry did\n"
                "not start or the default folders are unusable; 2 for an unknown option or a bad value (a\n"
-               "number out of its range, a frame past the run, a folder option naming no folder), for\n"
+               "number out of its range, a frame past the run, a rate too small for the run's length in\n"
+               "seconds to stay finite, a folder option naming no folder), for\n"
                "--warp-level without --route and for an option with one value given twice.\n",
                apps::kMaxViewSize, apps::kMaxViewSize, apps::kMaxFrames, apps::kMaxFps,
                platform::FaceEffectModule::kMaxConfigBytes, imageeffect::kDeterministicWorkers);
@@ -168,6 +170,10 @@ int parse(int argc, char** argv, Options& o) {
   // Without a route there is no face lift for the level to set.
   if (warpLevel && r.route == imageeffect::EffectsRunOptions::Route::None) {
     apps::complain(kTool, "--warp-level needs --route (no face lift without one)");
+    return 2;
+  }
+  if (!apps::finiteRunLength(r.frames, r.fps)) {
+    apps::complainRunLength(kTool, "--fps " + apps::fpsText(r.fps), apps::framesText(r.frames));
     return 2;
   }
   // A press, load or unload past the last frame would never happen.

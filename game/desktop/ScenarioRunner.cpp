@@ -181,6 +181,9 @@ Scenario parse(const json& v, const fs::path& baseDir) {
     for (std::size_t i = 0; i < steps.size(); ++i)
       s.steps.push_back(parseStep(steps[i], "steps[" + std::to_string(i) + "]"));
   }
+  // "seconds" and "at" are finite: only a step's frame over a rate that small makes it not so.
+  if (!std::isfinite(s.endTime()))
+    bad("fps", "too small for the steps' frames: the run's length in seconds must stay finite");
   if (!s.fitsFrameCount()) {
     // Named after what sets the length: "seconds", else the latest step.
     std::string key = "seconds";
@@ -328,6 +331,7 @@ bool ScenarioRunner::start() {
   started_ = true;
   wallStart_ = std::chrono::steady_clock::now();
   const bool ok = loop_->initialize();
+  initialized_ = ok;
   if (ok) {
     loop_->resize(scenario_.width, scenario_.height);
     playDue();
@@ -457,7 +461,10 @@ void ScenarioRunner::finish() {
   finished_ = true;
   if (started_) loop_->abort();
   flush();
-  emit({{"frame", frame_}, {"time", time()}, {"end", {{"frames", frame_}, {"errors", errors_}}}});
+  nlohmann::ordered_json end = {{"frames", frame_}, {"errors", errors_}};
+  // As the exit code does; a run that started keeps the line it always had.
+  if (!initialized_) end["started"] = false;
+  emit({{"frame", frame_}, {"time", time()}, {"end", std::move(end)}});
 }
 
 }  // namespace game

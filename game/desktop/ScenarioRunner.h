@@ -26,7 +26,10 @@
 // While the app is paused the clock goes on but no frame runs and the host delivers nothing; what
 // fell due meanwhile comes at the first frame after the resume. The run lasts "seconds" (default:
 // one second past the last step); a step's "frame" and the run's length in frames are at most
-// platform::host::kMaxScenarioFrames.
+// platform::host::kMaxScenarioFrames, and its length in seconds stays finite (a tiny "fps" with a
+// step's "frame" is refused).
+// The last line is {"frame":n,"time":t,"end":{"frames":n,"errors":n}}: the frames run and the ERROR
+// lines; when the entry did not start (start() answered false) "end" also holds "started":false.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -164,6 +167,8 @@ class ScenarioRunner {
   int frame_ = 0;
   bool paused_ = false;
   bool started_ = false;
+  // Initialize answered true.
+  bool initialized_ = false;
   bool finished_ = false;
   int errors_ = 0;
   std::chrono::steady_clock::time_point wallStart_;

@@ -207,12 +207,12 @@ void RunLoop::step(double seconds) {
 
 int RunLoop::run(int frames, double fps) {
   if (!(fps > 0.0) || !std::isfinite(fps)) throw std::invalid_argument("frame rate must be above 0");
-  const double period = 1.0 / fps;
   int done = 0;
   const double begin = time();
   for (int i = 0; i < frames && !stopped(); ++i) {
-    // Steps are counted from the start, so rounding does not drift the clock.
-    const double target = begin + (i + 1) * period;
+    // Steps are counted from the start, so rounding does not drift the clock. Frame n is n / fps on,
+    // as the desktop runners count it: their check that frames / fps is finite holds for every frame.
+    const double target = begin + (i + 1) / fps;
     if (mode_ == ClockMode::Manual) {
       setTime(target);
     } else {

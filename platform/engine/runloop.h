@@ -52,7 +52,8 @@ class RunLoop {
   bool frame();
   // Manual clock: moves the clock on by `seconds`, then one frame.
   void step(double seconds);
-  // `frames` frames at `fps`; manual clock: fixed steps of 1 / fps; real clock: paced by sleeping.
+  // `frames` frames at `fps`; manual clock: fixed steps of 1 / fps (frame n at n / fps from the
+  // start); real clock: paced by sleeping.
   // Stops early when the application asks to stop. The number of frames run (held ones not counted).
   int run(int frames, double fps);
 

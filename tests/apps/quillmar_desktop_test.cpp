@@ -73,7 +73,9 @@ TEST_F(DesktopTool, HelpStatesTheExitCodes) {
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("Exit codes:"), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("1 when the run logged an ERROR"), std::string::npos) << help.out;
-  EXPECT_NE(help.out.find("2 for an unknown option, a bad value (a\nnumber out of its range, a folder option naming no folder) or an unusable scenario file"),
+  EXPECT_NE(help.out.find("2 for an unknown option, a bad value (a\nnumber out of its range, a rate too small for the "
+                          "run's length in seconds to stay\nfinite, a folder option naming no folder) or an unusable "
+                          "scenario file"),
             std::string::npos)
       << help.out;
   // One limit of frames, the same as a scenario file's, stated with the option.
@@ -120,6 +122,64 @@ TEST_F(DesktopTool, AnUnusableScenarioFileGives2AndALoggedErrorGives1) {
   const ToolRun faster = runTool(scenario(R"({"fps": 10, "seconds": 1000})") + " --fps 1000.5", true);
   EXPECT_EQ(faster.code, 2) << faster.out;
   EXPECT_NE(faster.out.find("the run would last more than 1000000 frames"), std::string::npos) << faster.out;
+  // As many frames as --frames takes, at a rate where 1000000 / 60 * 60 is a hair above 1000000: the
+  // run is under way when a signal ends it.
+  const auto bound = testsupport::interruptRun(
+      QM_APP_EXE,
+      {"--scenario", testsupport::sourcePath("assets/scenarios/1v1_match.json").string(), "--frames", "1000000",
+       "--fps", "60", "--docs", testsupport::sourcePath("assets/docs").string(), "--comm",
+       testsupport::sourcePath("assets/comm").string()},
+      SIGTERM);
+  EXPECT_TRUE(bound.rootMade) << "exit code " << bound.code;
+  EXPECT_EQ(bound.signal, SIGTERM) << "exit code " << bound.code;
+}
+
+// A rate above 0 so small that the run's length in seconds is not finite is refused before anything
+// runs, naming the rate, plain or with a scenario; as long a run as stays finite runs, to its end.
+TEST_F(DesktopTool, ARateThatMakesTheRunEndlessIsRefused) {
+  const std::string match =
+      " --scenario '" + testsupport::sourcePath("assets/scenarios/1v1_match.json").string() + "'" + assets();
+  const struct {
+    std::string args;
+    int code;
+    std::string message;  // in the last line: the refusal, or how the run ended
+  } cases[] = {
+      {"--fps 1e-307 --frames 100" + assets(), 2, "quillmar_desktop: --fps 1e-307 is too small for 100 frames"},
+      {"--fps 1e-308 --frames 2" + assets(), 2, "quillmar_desktop: --fps 1e-308 is too small for 2 frames"},
+      {"--fps 1e-308 --frames 1" + assets(), 0, "1 frames at 1e-308 fps, 1e+308 s of engine time, ended cleanly"},
+      // 1 / F is infinite; the rate is still above 0, and a run of no frames lasts no time.
+      {"--fps 1e-310" + assets(), 2, "quillmar_desktop: --fps 1e-310 is too small for 120 frames"},
+      {"--fps 1e-310 --frames 1" + assets(), 2, "quillmar_desktop: --fps 1e-310 is too small for 1 frame"},
+      {"--fps 1e-310 --frames 0" + assets(), 0, "0 frames at 1e-310 fps, 0 s of engine time, ended cleanly"},
+      // 7 / F is finite where 7 * (1 / F) is not: every frame's time is its number over the rate.
+      {"--fps 3.8938792523876029e-308 --frames 7" + assets(), 0,
+       "7 frames at 3.89388e-308 fps, 1.79769e+308 s of engine time, ended cleanly"},
+      {"--fps 1e-10 --frames 3" + assets(), 0, "3 frames at 1e-10 fps, 3e+10 s of engine time, ended cleanly"},
+      {"--fps 1e-307 --frames 100" + match, 2, "quillmar_desktop: --fps 1e-307 is too small for 100 frames"},
+      {"--fps 1e-307 " + scenario(R"({"fps": 10, "steps": [{"frame": 100, "tap": 1}]})"), 2,
+       "quillmar_desktop: --fps 1e-307 is too small for this scenario's steps"},
+      {"--frames 100 " + scenario(R"({"fps": 1e-307})"), 2, ": its fps 1e-307 is too small for 100 frames"},
+      {scenario(R"({"fps": 1e-307, "steps": [{"frame": 100, "tap": 1}]})"), 2,
+       ".json: fps: too small for the steps' frames"},
+      {"--fps 1e-10 --frames 3" + match, 0, R"("end":{"frames":3,"errors":0})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = runTool(c.args, true);
+    EXPECT_EQ(run.code, c.code) << run.out;
+    const auto all = lines(run.out);
+    ASSERT_FALSE(all.empty());
+    EXPECT_NE(all.back().find(c.message), std::string::npos) << all.back();
+    if (c.code == 2) {
+      EXPECT_EQ(all.size(), 1u) << run.out;
+      EXPECT_TRUE(all.back().ends_with(": the run's length in seconds must stay finite")) << all.back();
+    }
+  }
+  const ToolRun help = runTool("--help");
+  EXPECT_NE(help.out.find("(default 60); the run's length in seconds, its frames / F,\n"
+                          "                 must stay finite"),
+            std::string::npos)
+      << help.out;
 }
 
 // Only a regular file of at most 4 MB is read as a scenario: an endless device, a pipe without a

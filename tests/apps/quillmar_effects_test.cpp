@@ -101,6 +101,46 @@ TEST(EffectsTool, HelpAndBadOptionsGiveTheirExitCodes) {
   }
 }
 
+// A rate above 0 so small that the run's length in seconds is not finite is refused naming it, before
+// anything runs; as long a run as stays finite runs, to its end.
+TEST(EffectsTool, ARateThatMakesTheRunEndlessIsRefused) {
+  const ToolRun help = runTool("--help");
+  EXPECT_NE(help.out.find("(default 30); the run's length in seconds, its frames / F,\n"
+                          "                   must stay finite"),
+            std::string::npos)
+      << help.out;
+  EXPECT_NE(help.out.find("a rate too small for the run's length in\nseconds to stay finite"), std::string::npos)
+      << help.out;
+  const struct {
+    const char* args;
+    const char* message;  // empty: accepted, the run ends cleanly
+    double time;          // the end line's: the last frame's number over the rate
+  } cases[] = {
+      {"--fps 1e-307 --frames 100", "--fps 1e-307 is too small for 100 frames", 0},
+      {"--fps 1e-308 --frames 2", "--fps 1e-308 is too small for 2 frames", 0},
+      {"--fps 1e-310", "--fps 1e-310 is too small for 120 frames", 0},
+      {"--fps 1e-310 --frames 1", "--fps 1e-310 is too small for 1 frame", 0},
+      {"--fps 1e-308 --frames 1", "", 1 / 1e-308},
+      {"--fps 1e-310 --frames 0", "", 0},
+      {"--fps 1e-10 --frames 3", "", 3 / 1e-10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun run = runTool(std::string("--deterministic ") + c.args);
+    ASSERT_FALSE(run.lines.empty()) << run.out;
+    if (*c.message == '\0') {
+      EXPECT_EQ(run.code, 0) << run.out;
+      const json& end = run.lines.back();
+      ASSERT_TRUE(end.contains("end")) << run.out;
+      EXPECT_EQ(end["end"]["time"].get<double>(), c.time) << end;
+      continue;
+    }
+    EXPECT_EQ(run.code, 2) << run.out;
+    EXPECT_EQ(run.out,
+              std::string("quillmar_effects: ") + c.message + ": the run's length in seconds must stay finite\n");
+  }
+}
+
 // The frames a run may have are stated in --help, and an option that names a frame past the run is
 // refused by its name, whichever comes first on the command line.
 TEST(EffectsTool, FramesPastTheRunAndOutOfRangeAreRefused) {

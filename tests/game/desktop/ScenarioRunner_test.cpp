@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/application.h"
 #include "tests/support/scenario_fixture.h"
 
 namespace {
@@ -63,6 +64,11 @@ TEST(ScenarioFile, RejectsWhatDoesNotFitNamingTheKey) {
        "steps[0].frame: the run would last more than 1000000 frames"},
       {R"({"fps":1000,"steps":[{"at":100000,"tap":1},{"at":5,"tap":2}]})",
        "steps[0].at: the run would last more than 1000000 frames"},
+      // A rate above 0 can put a step's frame at no finite time; 1 / 1e-310 is infinite itself.
+      {R"({"fps":1e-307,"steps":[{"frame":100,"tap":1}]})",
+       "fps: too small for the steps' frames: the run's length in seconds must stay finite"},
+      {R"({"fps":1e-310,"steps":[{"at":1,"tap":2},{"frame":1,"tap":1}]})",
+       "fps: too small for the steps' frames: the run's length in seconds must stay finite"},
   };
   for (const auto& [text, error] : cases) {
     SCOPED_TRACE(text);
@@ -82,6 +88,9 @@ TEST(ScenarioFile, AsksForAtMostTheBoundedNumberOfFrames) {
       R"({"fps":1000,"steps":[{"frame":999000,"tap":1}]})",
       R"({"fps":1000,"steps":[{"at":999,"tap":1}]})",
       R"({"fps":60,"seconds":16666,"host":{"responses":[{"req_uri":1,"frames":1000000}]}})",
+      // As tiny a rate as leaves the length finite, and one with no step to put at no time.
+      R"({"fps":1e-307,"steps":[{"frame":17,"tap":1}]})",
+      R"({"fps":1e-310,"steps":[{"frame":0,"tap":1},{"at":5,"tap":1}]})",
   };
   for (const char* text : fits) {
     SCOPED_TRACE(text);
@@ -339,6 +348,26 @@ TEST(ScenarioRunner, TheSceneDumpIsALineOfTheRun) {
   ASSERT_TRUE(scenes[1]["scene"].is_array());
   EXPECT_NE(scenes[1]["scene"].dump().find("docs:Image/bg.png"), std::string::npos);
   EXPECT_TRUE(f.trace.back().contains("end"));
+}
+
+// The end line says what the desktop build's exit code says: a run that started ends as it always
+// did, one whose entry did not start (here an engine asked to stop, as an earlier run's Abort leaves
+// it) says so.
+TEST(ScenarioRunner, TheEndLineSaysWhetherTheEntryStarted) {
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped);
+    std::string why;
+    auto scenario = game::parseScenario({{"fps", 10}, {"seconds", 0.3}}, ".", &why);
+    ASSERT_TRUE(scenario) << why;
+    testsupport::ScenarioFixture f;
+    if (stopped) f.engine.get<platform::Application>().Stop();
+    f.runner = std::make_unique<game::ScenarioRunner>(
+        f.engine, std::move(*scenario), [&f](const std::string& line) { f.trace.push_back(json::parse(line)); });
+    EXPECT_EQ(f.runner->run(), !stopped);
+    ASSERT_FALSE(f.trace.empty());
+    const json end = stopped ? json{{"frames", 0}, {"errors", 0}, {"started", false}} : json{{"frames", 3}, {"errors", 0}};
+    EXPECT_EQ(f.trace.back(), (json{{"frame", stopped ? 0 : 3}, {"time", stopped ? 0.0 : 0.3}, {"end", end}}));
+  }
 }
 
 // Every host record reaches the output, from the first: the entry's start-up notice.
