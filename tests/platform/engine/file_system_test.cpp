@@ -143,7 +143,10 @@ TEST_F(FileSystemTest, TimeStampChangesWithTheFile) {
 TEST(FileSystem, FoldersMustExistAndPathsJoin) {
   FileSystem files;
   EXPECT_FALSE(files.exists("docs:a"));
+  // Without folders no path names a file, not even one that exists below "/".
+  EXPECT_FALSE(files.resolve("docs:tmp"));
   EXPECT_THROW(files.setRoots({"/nonexistent/qm", "/tmp", "/tmp"}), std::invalid_argument);
+  EXPECT_FALSE(files.exists("root:tmp"));
   EXPECT_EQ(FileSystem::joinPath("docs:", "a/b.png"), "docs:a/b.png");
   EXPECT_EQ(FileSystem::joinPath("docs:seq", "b.png"), "docs:seq/b.png");
   EXPECT_EQ(FileSystem::joinPath("docs:seq/", "/b.png"), "docs:seq/b.png");
