@@ -90,6 +90,22 @@ TEST_F(DrawQuery, DepthIsTheBoxInWorldSpace) {
   EXPECT_FLOAT_EQ(objects[1].worldBox.min.z, -150.0f);
 }
 
+// A node without a transform of its own is placed by its nearest ancestor's, or not at all.
+TEST_F(DrawQuery, ANodeWithoutATransformIsPlacedByItsParent) {
+  camera(0);
+  Drawable a = quad(0, -5);
+  Drawable b = quad(0, -5);
+  for (Drawable* d : {&a, &b}) ASSERT_TRUE(d->node->DetachComponent(*d->trans));
+  Drawable parent{&scene().createNode(), platform::TransformComponent::create(), nullptr};
+  parent.node->AttachComponent(parent.trans);
+  parent.trans->SetLocalPosition({10, 0, 0});
+  parent.node->AttachNode(*b.node);
+  auto objects = platform::drawnObjects(scene());
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0].worldBox, AABB({1, 1, -5}, {1, 1, -5}));
+  EXPECT_EQ(objects[1].worldBox, AABB({11, 1, -5}, {11, 1, -5}));
+}
+
 TEST_F(DrawQuery, CulledObjectsOutsideTheViewAreNotDrawn) {
   auto c = camera(0);
   ASSERT_TRUE(c->Recalculate());
