@@ -421,7 +421,8 @@ class Pass:
                 targets = sorted({Path(c[0]).name for _, c in cmds})
                 ok, log = slot.build_targets(targets, self.build_jobs)
                 if not ok:
-                    if "error" in log:
+                    # A full disk is no fault of the mutant's ("fatal error: ... No space left on device").
+                    if "error" in log and "No space left on device" not in log:
                         return dict(mutant, status="uncompilable")
                     return dict(mutant, status="build-failed", log=log[-500:])
                 for name, cmd in cmds:
