@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/engine/bind.h"
 #include "platform/engine/light.h"
 #include "platform/engine/physics.h"
@@ -162,6 +164,21 @@ TEST(BindRect, PointTestFollowsTheNodeTransform) {
   EXPECT_FALSE(rect->isInBound({201, 0}));
   EXPECT_FALSE(rect->isInBound({-1, 0}));
   EXPECT_FALSE(rect->isInBound({100, 51}));
+
+  // Tipped 60 degrees about y the rectangle narrows to half its width; its depth scale moves nothing.
+  auto& tipped = w.engine().get<platform::Scene>().createNode();
+  auto tt = platform::TransformComponent::create();
+  auto trect = platform::BindRectComponent::create();
+  tipped.AttachComponent(tt);
+  tipped.AttachComponent(trect);
+  trect->SetBindRect(platform::Rect({-50, -25}, {50, 25}));
+  tt->SetLocalRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0)));
+  tt->SetLocalScale({1, 1, 10});
+  const platform::Rect r = trect->screenRect();
+  EXPECT_NEAR(r.min.x, -25, 1e-3);
+  EXPECT_NEAR(r.max.x, 25, 1e-3);
+  EXPECT_NEAR(r.min.y, -25, 1e-3);
+  EXPECT_NEAR(r.max.y, 25, 1e-3);
 }
 
 TEST(RigidBody, RefusesANegativeMassAndKeepsItsShape) {
