@@ -153,6 +153,9 @@ TEST(FileSystem, FoldersMustExistAndPathsJoin) {
   EXPECT_TRUE(FileSystem::matchWildcard("a*b?c", "axxbyc"));
   EXPECT_FALSE(FileSystem::matchWildcard("a*b?c", "axxbc"));
   EXPECT_TRUE(FileSystem::matchWildcard("*", ""));
+  // "/" as a folder holds every absolute path.
+  files.setRoots({"/", "/tmp", "/tmp"});
+  EXPECT_EQ(files.resolve("docs:tmp"), fs::path("/tmp"));
 }
 
 }  // namespace
