@@ -80,6 +80,7 @@ class RunLoopTest : public ::testing::Test {
 };
 
 TEST_F(RunLoopTest, DrivesTheEntryInTheEnginesOrder) {
+  EXPECT_EQ(entry.Agent, 0u);  // no handle, so no registration, before the loop attaches the entry
   RunLoop loop(world.state(), entry);
   EXPECT_NE(entry.Agent, 0u);
   ASSERT_TRUE(loop.initialize());
