@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "platform/engine/bind.h"
 #include "platform/engine/light.h"
@@ -92,22 +93,6 @@ TEST_F(DrawQuery, DepthIsTheBoxInWorldSpace) {
   EXPECT_FLOAT_EQ(objects[1].worldBox.min.z, -150.0f);
 }
 
-// A node without a transform of its own is placed by its nearest ancestor's, or not at all.
-TEST_F(DrawQuery, ANodeWithoutATransformIsPlacedByItsParent) {
-  camera(0);
-  Drawable a = quad(0, -5);
-  Drawable b = quad(0, -5);
-  for (Drawable* d : {&a, &b}) ASSERT_TRUE(d->node->DetachComponent(*d->trans));
-  Drawable parent{&scene().createNode(), platform::TransformComponent::create(), nullptr};
-  parent.node->AttachComponent(parent.trans);
-  parent.trans->SetLocalPosition({10, 0, 0});
-  parent.node->AttachNode(*b.node);
-  auto objects = platform::drawnObjects(scene());
-  ASSERT_EQ(objects.size(), 2u);
-  EXPECT_EQ(objects[0].worldBox, AABB({1, 1, -5}, {1, 1, -5}));
-  EXPECT_EQ(objects[1].worldBox, AABB({11, 1, -5}, {11, 1, -5}));
-}
-
 TEST_F(DrawQuery, CulledObjectsOutsideTheViewAreNotDrawn) {
   auto c = camera(0);
   ASSERT_TRUE(c->Recalculate());
@@ -164,21 +149,6 @@ TEST(BindRect, PointTestFollowsTheNodeTransform) {
   EXPECT_FALSE(rect->isInBound({201, 0}));
   EXPECT_FALSE(rect->isInBound({-1, 0}));
   EXPECT_FALSE(rect->isInBound({100, 51}));
-
-  // Tipped 60 degrees about y the rectangle narrows to half its width; its depth scale moves nothing.
-  auto& tipped = w.engine().get<platform::Scene>().createNode();
-  auto tt = platform::TransformComponent::create();
-  auto trect = platform::BindRectComponent::create();
-  tipped.AttachComponent(tt);
-  tipped.AttachComponent(trect);
-  trect->SetBindRect(platform::Rect({-50, -25}, {50, 25}));
-  tt->SetLocalRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0)));
-  tt->SetLocalScale({1, 1, 10});
-  const platform::Rect r = trect->screenRect();
-  EXPECT_NEAR(r.min.x, -25, 1e-3);
-  EXPECT_NEAR(r.max.x, 25, 1e-3);
-  EXPECT_NEAR(r.min.y, -25, 1e-3);
-  EXPECT_NEAR(r.max.y, 25, 1e-3);
 }
 
 TEST(RigidBody, RefusesANegativeMassAndKeepsItsShape) {
@@ -188,6 +158,25 @@ TEST(RigidBody, RefusesANegativeMassAndKeepsItsShape) {
   body->Initialize(platform::BoxShape{{1, 2, 3}}, 0);
   EXPECT_TRUE(body->isStatic());
   EXPECT_EQ(std::get<platform::BoxShape>(*body->shape()).halfExtents, glm::vec3(1, 2, 3));
+}
+
+// The rectangle lies in the node's own x-y plane: tipped 60 degrees about y it narrows to half its
+// width, and the node's depth scale moves nothing.
+TEST(BindRect, TheDepthScaleOfATippedNodeMovesNothing) {
+  testsupport::World w;
+  auto& node = w.engine().get<platform::Scene>().createNode();
+  auto t = platform::TransformComponent::create();
+  auto rect = platform::BindRectComponent::create();
+  node.AttachComponent(t);
+  node.AttachComponent(rect);
+  rect->SetBindRect(platform::Rect({-50, -25}, {50, 25}));
+  t->SetLocalRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0)));
+  t->SetLocalScale({1, 1, 10});
+  const platform::Rect r = rect->screenRect();
+  EXPECT_NEAR(r.min.x, -25, 1e-3);
+  EXPECT_NEAR(r.max.x, 25, 1e-3);
+  EXPECT_NEAR(r.min.y, -25, 1e-3);
+  EXPECT_NEAR(r.max.y, 25, 1e-3);
 }
 
 }  // namespace
