@@ -9,6 +9,7 @@ that every one of them passes is run again against every test of the suite befor
 survivor. Mutants that do not compile are left out of the counts.
 
   python3 tools/mutate.py run [--folders game common platform] [--per-file 4] [--jobs 4]
+  python3 tools/mutate.py run --resume --per-file 3 --rank-from 2 --ranks 2   # each file's second mutant
   python3 tools/mutate.py rerun        # survivors of the last run, against today's tests
   python3 tools/mutate.py report       # counts per folder and the survivors left
 
@@ -420,7 +421,8 @@ class Pass:
                 targets = sorted({Path(c[0]).name for _, c in cmds})
                 ok, log = slot.build_targets(targets, self.build_jobs)
                 if not ok:
-                    if "error" in log:
+                    # A full disk is no fault of the mutant's ("fatal error: ... No space left on device").
+                    if "error" in log and "No space left on device" not in log:
                         return dict(mutant, status="uncompilable")
                     return dict(mutant, status="build-failed", log=log[-500:])
                 for name, cmd in cmds:
@@ -451,7 +453,8 @@ def cmd_run(args):
     test_cache = {}
     test_depths = {t: include_depths(t, test_cache) for t in test_sources()}
     plan = []
-    for rel in source_files(args.folders, args.files):
+    # Every file is sampled, then --files picks: the sample of a file does not depend on the others picked.
+    for rel in source_files(args.folders, ""):
         mutants = file_mutants(rel)
         if not mutants:
             continue
@@ -461,7 +464,8 @@ def cmd_run(args):
             plan.append((rank, rng.random(), m, tests))
     # Every file's first mutant before any file's second, in a shuffled order, so a pass cut short
     # has still sampled each file and each folder alike.
-    plan = [(m, t) for rank, _, m, t in sorted(plan, key=lambda p: (p[0], p[1])) if rank < args.ranks]
+    plan = [(m, t) for rank, _, m, t in sorted(plan, key=lambda p: (p[0], p[1]))
+            if args.rank_from - 1 <= rank < args.ranks and (not args.files or re.search(args.files, m["file"]))]
     done = load_results() if args.resume else {}
     if not args.resume and RESULTS.exists():
         RESULTS.unlink()
@@ -571,6 +575,9 @@ def main():
             s.add_argument("--resume", action="store_true", help="keep earlier results, try the rest")
             s.add_argument("--ranks", type=int, default=1_000_000,
                            help="only each file's first N sampled mutants (the same sample as without it)")
+            s.add_argument("--rank-from", type=int, default=1,
+                           help="only each file's sampled mutants from the Nth on (the same sample; with "
+                                "--ranks N, the Nth alone)")
     args = ap.parse_args()
     {"run": cmd_run, "rerun": cmd_rerun, "report": cmd_report}[args.command](args)
 

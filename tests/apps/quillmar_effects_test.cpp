@@ -281,6 +281,7 @@ TEST(EffectsTool, TheSamplePackageRunsWithPressesAndAnUnloadInTheMiddle) {
   EXPECT_EQ(queues[0]["queue"]["layers"].size(), 1u);
   EXPECT_EQ(queues[1]["frame"], 6);
   EXPECT_EQ(queues[1]["queue"]["shown"], 0);
+  EXPECT_EQ(with(run, "unload", 6).at(0)["unload"], true);
 
   EXPECT_EQ(with(run, "load", 7).at(0)["loaded"], true);
   const auto scene = with(run, "scene");

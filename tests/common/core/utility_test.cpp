@@ -89,6 +89,10 @@ TEST(ScriptTable, KeepsInsertionOrderAndIdentity) {
   EXPECT_TRUE(t->empty());
   t->set("x", 1);
   EXPECT_TRUE(t->get(v).isNil());  // tables are keys by identity
+  t->set("y", 2);
+  t->set("z", 3);
+  EXPECT_TRUE(t->get(u).isNil());  // a cleared key is gone, wherever it stood
+  EXPECT_EQ(t->get("z"), ScriptValue(3));
 
   EXPECT_THROW(
       {

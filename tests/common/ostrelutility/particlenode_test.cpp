@@ -130,6 +130,8 @@ TEST_F(Particles, ANewNodeHasNoEmitterAndDoesNothingButKeepItsGlobalValuesAndHel
   n.AttachNode(other);
   other.AttachNode(n);
   EXPECT_TRUE(other.node->children().empty());
+  n.DetachNode(other);
+  other.DetachNode(n);
   n.Update(1.0);
   n.AsyncUpdate();
   n.Start();

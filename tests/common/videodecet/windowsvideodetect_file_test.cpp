@@ -192,6 +192,20 @@ TEST_F(FileDetector, UpdateKeypointsWithAnIndexNamingNoFaceDoesNothingButWarn) {
   EXPECT_EQ(platform::host::desktopDetection().activeActions(), (std::set<int>{4, 4096}));
 }
 
+// Without the entry's service callback registry the parse has nowhere to answer: one warning, no records.
+TEST(FileDetectorAlone, WithoutACallbackRegistryItWarnsAndRecordsNothing) {
+  testsupport::FileDetectorWorld w;
+  CallbackHandle* const entry = commonGlobals().g_callbackhandle;
+  commonGlobals().g_callbackhandle = nullptr;
+  auto detector = videodecet::loadWindowsvideodetectFile();
+  detector->Initialize("comm:documents/noise/", "output%04d.png", "point.txt");
+  commonGlobals().g_callbackhandle = entry;
+  w.serve();
+  EXPECT_TRUE(detector->recordedFaces().empty());
+  EXPECT_TRUE(w.world.log().contains(
+      "file detector: no service callback registry or parser service; no recorded detections"));
+}
+
 class FileDetectorThreaded : public ::testing::Test {
  protected:
   testsupport::FileDetectorWorld w{platform::WorkerServices::Mode::Threaded, 2};

@@ -25,6 +25,9 @@ TEST(VideoDetector, EachNewImageGoesThroughTheTrackerAndNoActionsAreReported) {
   w.world.engine().get<platform::FaceTrackerFactory>().make = [tracker] { return tracker; };
   auto detector = videodecet::loadWindowsvideodetectVideo();
   detector->Initialize("comm:documents/noise/", "output%04d.png", "point.txt");
+  ASSERT_TRUE(detector->sequence);
+  EXPECT_DOUBLE_EQ(detector->sequence->originalfps, 30);  // the clip plays at 30 frames a second
+  EXPECT_TRUE(detector->sequence->isloop);
   EXPECT_EQ(tracker->maxFaces(), 3);
   EXPECT_FALSE(tracker->dynamicExpressions());
   EXPECT_TRUE(detector->GetActions()->empty());

@@ -207,6 +207,17 @@ TEST_F(ProtoHelperTest, ResetUnregistersBothPushesWithTheLatestRegistrationId) {
   EXPECT_EQ(proto.opponentOperationNotifyOpid, 4);  // ids 2 and 3 in the first match, 4 and 5 in the second
 }
 
+// A match that ends before the push was registered unregisters under id 0, which names no
+// registration of the entry.
+TEST_F(ProtoHelperTest, ResetBeforeAnyRegistrationUnregistersUnderIdZero) {
+  proto.placeChickenRequest(7, 1, 88, 3, 5, 12, [](bool, const std::optional<std::string>&) {});
+  host->tasks.clear();
+  proto.reset();
+  ASSERT_EQ(host->tasks.size(), 2u);
+  EXPECT_EQ(host->tasks[0].opid, 0);
+  EXPECT_EQ(host->tasks[1].opid, 0);
+}
+
 TEST_F(ProtoHelperTest, DebugLinesWhileTheSwitchIsOn) {
   proto.quillmarScoreRequest(7, 88, {});
   EXPECT_FALSE(world.log().contains("send quillmarScoreRequest"));

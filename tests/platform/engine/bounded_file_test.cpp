@@ -46,4 +46,16 @@ TEST(BoundedFile, ReadsARegularFileUpToItsLimitAndRefusesTheRest) {
   fs::remove_all(dir, ec);
 }
 
+// A file longer than its stated size (one that grew after the look; the kernel's own files state
+// none) is read to its end, and still refused past the limit.
+TEST(BoundedFile, AFileLongerThanItsStatedSizeIsReadToItsEndWithinTheLimit) {
+  const fs::path status = "/proc/self/status";
+  std::string why;
+  const auto text = platform::readBoundedFile(status, 1 << 20, &why);
+  ASSERT_TRUE(text) << why;
+  EXPECT_EQ(text->rfind("Name:", 0), 0u);
+  EXPECT_FALSE(platform::readBoundedFile(status, 8, &why));
+  EXPECT_EQ(why, "is larger than 8 bytes");
+}
+
 }  // namespace

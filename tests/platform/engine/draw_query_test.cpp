@@ -207,4 +207,23 @@ TEST(RigidBody, RefusesANegativeMassAndKeepsItsShape) {
   EXPECT_EQ(std::get<platform::BoxShape>(*body->shape()).halfExtents, glm::vec3(1, 2, 3));
 }
 
+// The rectangle lies in the node's own x-y plane: tipped 60 degrees about y it narrows to half its
+// width, and the node's depth scale moves nothing.
+TEST(BindRect, TheDepthScaleOfATippedNodeMovesNothing) {
+  testsupport::World w;
+  auto& node = w.engine().get<platform::Scene>().createNode();
+  auto t = platform::TransformComponent::create();
+  auto rect = platform::BindRectComponent::create();
+  node.AttachComponent(t);
+  node.AttachComponent(rect);
+  rect->SetBindRect(platform::Rect({-50, -25}, {50, 25}));
+  t->SetLocalRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(0, 1, 0)));
+  t->SetLocalScale({1, 1, 10});
+  const platform::Rect r = rect->screenRect();
+  EXPECT_NEAR(r.min.x, -25, 1e-3);
+  EXPECT_NEAR(r.max.x, 25, 1e-3);
+  EXPECT_NEAR(r.min.y, -25, 1e-3);
+  EXPECT_NEAR(r.max.y, 25, 1e-3);
+}
+
 }  // namespace

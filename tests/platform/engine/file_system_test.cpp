@@ -157,13 +157,19 @@ TEST_F(FileSystemTest, PathsAreRefusedBeforeTheFoldersAreSet) {
 TEST(FileSystem, FoldersMustExistAndPathsJoin) {
   FileSystem files;
   EXPECT_FALSE(files.exists("docs:a"));
+  // Without folders no path names a file, not even one that exists below "/".
+  EXPECT_FALSE(files.resolve("docs:tmp"));
   EXPECT_THROW(files.setRoots({"/nonexistent/qm", "/tmp", "/tmp"}), std::invalid_argument);
+  EXPECT_FALSE(files.exists("root:tmp"));
   EXPECT_EQ(FileSystem::joinPath("docs:", "a/b.png"), "docs:a/b.png");
   EXPECT_EQ(FileSystem::joinPath("docs:seq", "b.png"), "docs:seq/b.png");
   EXPECT_EQ(FileSystem::joinPath("docs:seq/", "/b.png"), "docs:seq/b.png");
   EXPECT_TRUE(FileSystem::matchWildcard("a*b?c", "axxbyc"));
   EXPECT_FALSE(FileSystem::matchWildcard("a*b?c", "axxbc"));
   EXPECT_TRUE(FileSystem::matchWildcard("*", ""));
+  // "/" as a folder holds every absolute path.
+  files.setRoots({"/", "/tmp", "/tmp"});
+  EXPECT_EQ(files.resolve("docs:tmp"), fs::path("/tmp"));
 }
 
 }  // namespace

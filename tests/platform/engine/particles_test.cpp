@@ -131,6 +131,19 @@ TEST_F(Emitters, ParticlesMoveBySpeedAndGravityWithTheMultiplierAppliedAtEveryUp
   EXPECT_EQ(m.GetMultiplier(ParticleParam::LinearVelocity), 1.0f);
 }
 
+// Without a modifier every particle moves upwards at one unit a second, at full size, white and opaque.
+TEST_F(Emitters, WithoutAModifierParticlesMoveAtOneUnitASecond) {
+  auto e = CpuParticleEmitter::create();
+  e->SetSpawnRate(1.0f);
+  e->SetLifeTime(10.0f);
+  e->SetSpawnType(SpawnType::OneShot);
+  e->Update(0.1);
+  ASSERT_EQ(e->liveCount(), 1u);
+  e->Update(0.5);
+  EXPECT_NEAR(e->particles()[0].position.y, 0.5f, 1e-6f);
+  EXPECT_EQ(e->particles()[0].color, glm::vec4(1.0f));
+}
+
 TEST_F(Emitters, SizeAlphaAndColourFollowTheModifierOverTheLife) {
   auto e = cpu(1.0f, 1.0f);
   e->SetSpawnType(SpawnType::OneShot);

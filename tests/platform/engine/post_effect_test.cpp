@@ -91,6 +91,7 @@ TEST_F(PostEffects, LoadingMakesAFreshModuleAndInitializesItWithTheViewSize) {
   ASSERT_EQ(a->renderTargets().size(), 1u);
   EXPECT_EQ(a->renderTargets()[0]->resolution(), glm::ivec2(180, 320));
   EXPECT_EQ(a->renderTargets()[0]->swapId(), "A");
+  EXPECT_EQ(a->renderTargets()[0]->clearColor(), glm::vec4(0, 0, 0, 1));  // clears to opaque black
   EXPECT_EQ(a->renderTargets()[0]->GetAttachment(RenderTargetAttachment::Color0)->GetSize(), glm::ivec2(180, 320));
   EXPECT_TRUE(a->renderTargets()[0]->isCreated());
   EXPECT_TRUE(a->isEnabled());

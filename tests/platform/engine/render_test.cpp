@@ -407,4 +407,14 @@ TEST(MaterialSystem, SameNameSameSlotBesideTheBuiltIns) {
   EXPECT_EQ(m.registrations("ATTRIBUTE_RADIUS"), 2);
 }
 
+// Texture slots are consecutive from the diffuse slot: a slot can be given as an offset above it.
+TEST(MaterialSystem, BuiltInTextureSlotsFollowTheDiffuseSlotInOrder) {
+  platform::MaterialSystem m;
+  const char* names[] = {"TEXTURE_DIFFUSE", "TEXTURE_OPACITY", "TEXTURE_BUMP",  "TEXTURE_SPECULAR",  "TEXTURE_USER0",
+                         "TEXTURE_USER1",   "TEXTURE_USER2",   "TEXTURE_USER3", "TEXTURE_GLOSSINESS"};
+  ASSERT_EQ(std::size(names), static_cast<std::size_t>(platform::slots::TEXTURE_SLOT_COUNT));
+  for (int i = 0; i < platform::slots::TEXTURE_SLOT_COUNT; ++i)
+    EXPECT_EQ(m.findParameterSlot(names[i]), platform::slots::TEXTURE_DIFFUSE + i) << names[i];
+}
+
 }  // namespace

@@ -80,6 +80,7 @@ class RunLoopTest : public ::testing::Test {
 };
 
 TEST_F(RunLoopTest, DrivesTheEntryInTheEnginesOrder) {
+  EXPECT_EQ(entry.Agent, 0u);  // no handle, so no registration, before the loop attaches the entry
   RunLoop loop(world.state(), entry);
   EXPECT_NE(entry.Agent, 0u);
   ASSERT_TRUE(loop.initialize());
@@ -143,6 +144,18 @@ TEST_F(RunLoopTest, StopsWhenTheApplicationAsksAndTimersRemovedMidFrameDoNotFire
   EXPECT_EQ(std::count(entry.calls.begin(), entry.calls.end(), "1.50 OnTimeCallback"), 0);
   loop.abort();  // Abort still reaches the entry
   EXPECT_EQ(entry.calls.back().substr(5), "Abort");
+}
+
+// A frame that one of its callbacks stops has run; the callbacks after that one do not.
+TEST_F(RunLoopTest, AFrameStoppedByItsFirstCallbackHasRunAndSkipsTheRest) {
+  RunLoop loop(world.state(), entry);
+  loop.initialize();
+  world.engine().get<platform::EngineCallbacks>().RegisterUpdateCallback(entry.Agent, "OnTimeCallback", true);
+  entry.stop_in_update = true;
+  EXPECT_TRUE(loop.frame());
+  EXPECT_TRUE(loop.stopped());
+  EXPECT_EQ(std::count(entry.calls.begin(), entry.calls.end(), "0.00 OnTimeCallback"), 0);
+  EXPECT_FALSE(loop.frame());
 }
 
 TEST_F(RunLoopTest, ClockRules) {

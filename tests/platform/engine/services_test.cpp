@@ -95,6 +95,19 @@ TEST(TimerService, PausedFiringsAreDroppedAndTheBeatKept) {
   EXPECT_EQ(t.resumeCount(), 1);
 }
 
+// The firings a pause skipped are counted in intervals, whatever the interval.
+TEST(TimerService, APauseOverManyShortIntervalsKeepsTheirBeat) {
+  TimerService t;
+  t.RegisterTimerCallback(1, "b", 0.5);
+  t.Pause();
+  t.setTime(3.7);
+  t.Resume();
+  t.setTime(3.9);
+  EXPECT_TRUE(t.takeDue().empty());
+  t.setTime(4.0);
+  EXPECT_EQ(dueTimes(t), (std::vector<double>{4.0}));
+}
+
 TEST(TimerService, RegistrationsByHandleAndName) {
   TimerService t;
   t.RegisterTimerCallback(1, "a", 1.0);

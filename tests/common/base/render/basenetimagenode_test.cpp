@@ -139,6 +139,19 @@ TEST(BaseNetImageNode, ADownloadAfterAHideStaysHiddenAndOneForAGoneWidgetDoesNot
   EXPECT_TRUE(w.drawn().empty());
 }
 
+// A widget starts hidden: its download does not show it unless SetShow(true) came first.
+TEST(BaseNetImageNode, ADownloadForAWidgetNeverShownStaysHidden) {
+  NetWorld w;
+  TransNode root;
+  BaseNetImageNode net;
+  net.CreateResource("docs:d.png", "https://x.invalid/never.png", 70, 35, &root);
+  root.AttachNode(net);
+  w.answer();
+  EXPECT_EQ(NetWorld::pictureSize(net), glm::ivec2(92, 92));
+  EXPECT_FALSE(w.isDrawn(net));
+  EXPECT_TRUE(w.drawn().empty());
+}
+
 TEST(BaseNetImageNode, AHostThatAnswersInsideTheSendLeavesTheDownloadShown) {
   NetWorld w;
   // The desktop host's way: the answer runs within the send.

@@ -126,6 +126,10 @@ TEST_F(TextNode, MaxWidthCutsAfterTheGlyphThatReachesItAndKeepsTheStart) {
   BaseTextNode one;
   ASSERT_TRUE(one.CreateResource(text, 20, kWhite, kFont, 0));
   EXPECT_EQ(one.quadcount, 1u);
+  // Half a unit past the first glyph's width: the second one reaches the cut.
+  BaseTextNode two;
+  ASSERT_TRUE(two.CreateResource(text, 20, kWhite, kFont, (g[0].size.x + 0.5) / 2));
+  EXPECT_EQ(two.quadcount, 2u);
 }
 
 TEST_F(TextNode, BlanksGiveNoQuadButMoveTheLineAndCount) {

@@ -92,6 +92,15 @@ TEST_F(TouchDispatch, ATargetInTwoListsTiesWithItself) {
   EXPECT_TRUE(above.t.getPressStat());
   EXPECT_EQ(d.pressObj, &above.t);
   EXPECT_EQ(above.t.touchPixel, glm::vec2(0, 0));
+
+  // A press and a release target of one layer tie as well.
+  Target pair(200, 200, 2);
+  d.AddListenEvent(TouchType::Press, pair.t);
+  d.AddListenEvent(TouchType::Release, pair.t);
+  d.OnTouch(at(TouchType::Press, 200, 200));
+  EXPECT_EQ(pair.presses, 0);
+  EXPECT_FALSE(pair.t.getPressStat());
+  EXPECT_NE(d.pressObj, &pair.t);
 }
 
 TEST_F(TouchDispatch, ShowChecksAndMissingRectangles) {

@@ -9,6 +9,7 @@
 #include "common/ostrelutility/behavior/keys.h"
 #include "common/ostrelutility/behavior/ostrelbehavior.h"
 #include "common/solvane/composites/Sequence.h"
+#include "common/videodecet/videodecet.h"
 #include "platform/engine/script_state.h"
 #include "tests/support/effect_world.h"
 #include "tests/support/particle_world.h"
@@ -449,6 +450,21 @@ TEST(Registry, NamesTheTwentyNineEffectClassesUnderTheirOwnNames) {
     ASSERT_NE(make, nullptr) << n;
     EXPECT_EQ((*make)(nlohmann::json::object(), {})->name, n);
   }
+}
+
+// Loading the names picks the detector: a registered platform choice runs then, and only once.
+TEST(Registry, LoadingItRunsTheDetectorChoiceOnce) {
+  testsupport::World world;
+  int runs = 0;
+  videodecet::registerDetectorChoice([&runs]() -> std::shared_ptr<videodecet::basedetect> {
+    ++runs;
+    return nullptr;
+  });
+  ostrelbehavior::registry();
+  EXPECT_EQ(runs, 1);
+  ostrelbehavior::registry();
+  videodecet::videodecet();
+  EXPECT_EQ(runs, 1);
 }
 
 TEST(IsRunning, RunningCountsAsSuccessOtherStatusesPass) {
