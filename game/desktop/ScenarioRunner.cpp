@@ -6,7 +6,6 @@
 #include <initializer_list>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 #include "common/base/baseConstants.h"
@@ -350,7 +349,7 @@ void ScenarioRunner::runUntil(double seconds) {
     playDue();
     if (!paused_) loop_->frame();
     flush();
-    if (realTime) std::this_thread::sleep_until(wallStart_ + std::chrono::duration<double>(t));
+    if (realTime) platform::sleepSeconds(t - std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count());
   }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/engine/runloop.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -15,6 +16,16 @@
 #include "platform/engine/worker_services.h"
 
 namespace platform {
+
+void sleepSeconds(double seconds) {
+  constexpr double kPiece = 3600;
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const double left = seconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!(left > 0)) return;
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::min(left, kPiece)));
+  }
+}
 
 RunLoop::RunLoop(ScriptState& state, EntryProtocol& entry, ClockMode mode)
     : state_(state), entry_(entry), mode_(mode), start_(std::chrono::steady_clock::now()) {
@@ -216,8 +227,7 @@ int RunLoop::run(int frames, double fps) {
     if (mode_ == ClockMode::Manual) {
       setTime(target);
     } else {
-      const double wait = target - time();
-      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      sleepSeconds(target - time());
     }
     if (frame()) ++done;
   }

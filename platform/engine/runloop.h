@@ -103,4 +103,8 @@ class RunLoop {
   bool stuck_logged_ = false;
 };
 
+// Sleeps `seconds` of wall-clock time (nothing when not above 0), in pieces of at most an hour: a
+// wait of a rate near 0 would overflow the clock's duration and not wait at all.
+void sleepSeconds(double seconds);
+
 }  // namespace platform

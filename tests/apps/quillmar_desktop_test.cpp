@@ -370,4 +370,18 @@ TEST_F(DesktopTool, ASignalThatEndsTheRunRemovesItsTemporaryRoot) {
   }
 }
 
+// Paced by the wall clock, a rate near 0 waits for its frames (here, for ever) rather than overflowing
+// the wait and running at once.
+TEST_F(DesktopTool, ARealTimeRunAtARateNearZeroWaitsForItsFrames) {
+  const std::string scenario = testsupport::sourcePath("assets/scenarios/1v1_match.json").string();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--real-time", "--fps", "1e-300", "--frames", "2", "--debug"},
+        std::vector<std::string>{"--real-time", "--fps", "1e-300", "--frames", "2", "--scenario", scenario}}) {
+    SCOPED_TRACE(args.back());
+    const auto run = testsupport::interruptRun(QM_APP_EXE, args, SIGTERM, std::chrono::milliseconds(500));
+    ASSERT_TRUE(run.rootMade);
+    EXPECT_EQ(run.signal, SIGTERM) << "exit code " << run.code;
+  }
+}
+
 }  // namespace

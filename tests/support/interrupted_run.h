@@ -23,7 +23,9 @@ struct InterruptedRun {
   bool rootLeft = true;   // a temporary root folder is still there after the run
 };
 
-inline InterruptedRun interruptRun(const std::string& exe, const std::vector<std::string>& args, int sig) {
+// `settle`: how long the run goes on, once under way, before the signal.
+inline InterruptedRun interruptRun(const std::string& exe, const std::vector<std::string>& args, int sig,
+                                   std::chrono::milliseconds settle = std::chrono::milliseconds(0)) {
   namespace fs = std::filesystem;
   static int runs = 0;
   const fs::path tmp = fs::temp_directory_path() / ("qm_interrupted_" + std::to_string(::getpid()) + "_" +
@@ -83,6 +85,14 @@ inline InterruptedRun interruptRun(const std::string& exe, const std::vector<std
       const ssize_t n = ::read(out[0], buffer, sizeof buffer);
       if (n > 0) wrote = true;
       if (n == 0) open = false;
+    }
+  }
+  if (run.rootMade) {
+    // Read meanwhile, so that a full pipe does not hold the run.
+    const auto end = std::chrono::steady_clock::now() + settle;
+    while (open && std::chrono::steady_clock::now() < end) {
+      pollfd p{out[0], POLLIN, 0};
+      if (::poll(&p, 1, 20) > 0 && ::read(out[0], buffer, sizeof buffer) == 0) open = false;
     }
   }
   ::kill(pid, run.rootMade ? sig : SIGKILL);
