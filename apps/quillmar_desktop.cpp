@@ -235,10 +235,9 @@ int main(int argc, char** argv) {
       int errors = 0;
       for (const auto& line : engine.log().lines()) errors += line.level == platform::LogLevel::Error;
       // The last line says what the exit code says.
-      const std::string ending = !initialized ? "initialisation failed"
-                                 : errors == 0
-                                     ? "ended cleanly"
-                                     : "ended with " + std::to_string(errors) + (errors == 1 ? " ERROR line" : " ERROR lines");
+      std::string ending = "ended cleanly";
+      if (!initialized) ending = "initialisation failed";
+      else if (errors > 0) ending = "ended with " + std::to_string(errors) + " ERROR line" + (errors == 1 ? "" : "s");
       std::printf("quillmar_desktop: view %dx%d, %d frames at %g fps, %g s of engine time, %s\n", o.width, o.height,
                   ran, o.fps, engine.get<platform::TimerService>().GetTimeValue(), ending.c_str());
       if (!initialized || errors > 0) rc = 1;

@@ -349,7 +349,10 @@ void ScenarioRunner::runUntil(double seconds) {
     playDue();
     if (!paused_) loop_->frame();
     flush();
-    if (realTime) platform::sleepSeconds(t - std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count());
+    if (realTime) {
+      const std::chrono::duration<double> since = std::chrono::steady_clock::now() - wallStart_;
+      platform::sleepSeconds(t - since.count());
+    }
   }
 }
 
